@@ -1,0 +1,82 @@
+#include "frmsplash.h"
+
+#include "core/globals.h"
+#include "core/strings.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
+#include <QVBoxLayout>
+
+frmSplash::frmSplash()
+    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), Form(this)
+{
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    SetTag("-1");
+    setFixedSize(420, 240);
+    lblProduct = new QLabel("100", this);
+    lblProduct->setObjectName("lblProduct");
+    lblVersion = new QLabel("109", this);
+    lblVersion->setObjectName("lblVersion");
+    QFont big = lblProduct->font();
+    big.setPointSize(26);
+    big.setBold(true);
+    lblProduct->setFont(big);
+    for (QLabel* l : {lblProduct, lblVersion}) {
+        l->setStyleSheet("color: white; background: transparent;");
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 24, 24, 20);
+    layout->addStretch();
+    layout->addWidget(lblProduct);
+    layout->addWidget(lblVersion);
+    if (const QScreen* s = QGuiApplication::primaryScreen())
+        move(s->availableGeometry().center() - rect().center());
+}
+
+void frmSplash::Form_Load()
+{
+    LoadFormStrings(this);
+    NoModalDialog = false;
+}
+
+bool frmSplash::Form_Unload()
+{
+    NoModalDialog = true;
+    return false;
+}
+
+void frmSplash::paintEvent(QPaintEvent*)
+{
+    // A night-blue field with a stylised globe and a tab outline.
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient bg(0, 0, 0, height());
+    bg.setColorAt(0, QColor(18, 44, 92));
+    bg.setColorAt(1, QColor(6, 16, 38));
+    p.fillRect(rect(), bg);
+    const QPointF c(90, 95);
+    QRadialGradient globe(c + QPointF(-15, -15), 70);
+    globe.setColorAt(0, QColor(120, 200, 255));
+    globe.setColorAt(1, QColor(20, 90, 170));
+    p.setPen(Qt::NoPen);
+    p.setBrush(globe);
+    p.drawEllipse(c, 55, 55);
+    p.setPen(QPen(QColor(255, 255, 255, 140), 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(c, 55, 22);
+    p.drawEllipse(c, 22, 55);
+    p.drawLine(c - QPointF(55, 0), c + QPointF(55, 0));
+    QPainterPath tab;
+    tab.moveTo(170, 70);
+    tab.lineTo(185, 45);
+    tab.lineTo(285, 45);
+    tab.lineTo(300, 70);
+    p.setPen(QPen(QColor(255, 200, 60), 3));
+    p.drawPath(tab);
+    p.drawLine(QPointF(150, 70), QPointF(400, 70));
+}

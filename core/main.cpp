@@ -1,0 +1,6 @@
+#include "core/maincode.h"
+
+int main(int argc, char** argv)
+{
+    return MainCode::Main(argc, argv);
+}

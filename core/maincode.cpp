@@ -1,0 +1,245 @@
+#include "maincode.h"
+
+#include "core/frmmain.h"
+#include "core/frmsplash.h"
+#include "core/globals.h"
+#include "core/optionrecords.h"
+#include "platform/apppath.h"
+#include "platform/handover.h"
+#include "platform/namedmutex.h"
+#include "platform/osidentity.h"
+#include "platform/sessionend.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+
+#include <memory>
+#include <unistd.h>
+
+namespace MainCode {
+
+intptr_t InstanceMutex = 0;
+intptr_t RunningInstanceWindow = 0;
+
+namespace {
+NamedMutex& instanceLock()
+{
+    static NamedMutex lock;
+    return lock;
+}
+HandOver::Server*& server()
+{
+    static HandOver::Server* s = nullptr;
+    return s;
+}
+HandOver::Server* ensureServer(QWidget* frame)
+{
+    if (!server())
+        server() = new HandOver::Server(frame);
+    return server();
+}
+// The frame that carries the mark; it listens only while the lock is held.
+QWidget*& markedFrame()
+{
+    static QWidget* w = nullptr;
+    return w;
+}
+QMetaObject::Connection& hookConnection()
+{
+    static QMetaObject::Connection c;
+    return c;
+}
+} // namespace
+
+bool InitCommonCtrls()
+{
+    // Qt's widgets need no class registration; nothing can fail here.
+    return true;
+}
+
+bool IsFirstInstance(const QString& mutexName)
+{
+    const NamedMutex::Result r = instanceLock().Acquire(mutexName);
+    if (r == NamedMutex::Result::AlreadyHeld) {
+        InstanceMutex = 0;
+        return false;
+    }
+    // A lock that could not be made at all still counts as the first instance.
+    InstanceMutex = instanceLock().IsHeld() ? 1 : 0;
+    // A frame taking the lock back (behind the tray password) is found again.
+    if (InstanceMutex && markedFrame() && server())
+        server()->Listen(kWindowProperty);
+    return true;
+}
+
+void ReleaseInstanceMutex()
+{
+    if (InstanceMutex != 0) {
+        instanceLock().Release();
+        InstanceMutex = 0;
+    }
+    // While the lock is free a new start runs as its own instance; it must not
+    // find (and open pages in) this locked, hidden frame.
+    if (server())
+        server()->Close();
+}
+
+void MarkMainWindow(QWidget* frame)
+{
+    frame->setProperty(kWindowProperty, 1);
+    markedFrame() = frame;
+    ensureServer(frame);
+    if (InstanceMutex != 0)
+        server()->Listen(kWindowProperty);
+}
+
+bool IsMainWindow(const QWidget* window)
+{
+    return window && window->property(kWindowProperty).toInt() == 1;
+}
+
+int32_t EnumWindowsProc(const QString& candidate, intptr_t)
+{
+    const int fd = HandOver::TryConnect(candidate);
+    if (fd < 0)
+        return 1;
+    // Stored one above the descriptor so that 0 keeps meaning "not found".
+    RunningInstanceWindow = intptr_t(fd) + 1;
+    return 0;
+}
+
+void FindRunningInstance()
+{
+    for (const QString& candidate : HandOver::CandidateSockets(kWindowProperty))
+        if (EnumWindowsProc(candidate, 0) == 0)
+            return;
+}
+
+void SendCommandLine(intptr_t window, const QString& text, int32_t length)
+{
+    if (window <= 0)
+        return;
+    QByteArray wire = HandOver::EncodeCommandLine(text);
+    // dwData is the caller's length in characters.
+    for (int i = 0; i < 4; ++i)
+        wire[i] = char((uint32_t(length) >> (8 * i)) & 0xFF);
+    HandOver::SendAndWait(int(window - 1), wire);
+}
+
+void HookMainWindow(QWidget* frame)
+{
+    ensureServer(frame);
+    if (!hookConnection())
+        hookConnection() = QObject::connect(server(), &HandOver::Server::RecordReceived, server(),
+                                            [](const HandOver::Record& r) { MainWindowProc(r); });
+}
+
+void UnhookMainWindow(QWidget*)
+{
+    QObject::disconnect(hookConnection());
+    hookConnection() = {};
+}
+
+void MainWindowProc(const HandOver::Record& record)
+{
+    if (record.cbData <= 0 || !fMain)
+        return;
+    const QString text = HandOver::TextOfRecord(record);
+    fMain->LoadNewDoc(text);
+    if (Form* doc = fMain->ActiveDocumentForm())
+        doc->SetCaption(text);
+    fMain->SetWindowState(FormWindowState::Normal);
+    if (OptGeneral.TrayPassword.isEmpty())
+        fMain->SetVisible(true);
+}
+
+QString CommandLine(const QStringList& arguments)
+{
+    return arguments.mid(1).join(QLatin1Char(' '));
+}
+
+QString StripCommandQuotes(const QString& text)
+{
+    if (!text.startsWith(QLatin1Char('"')))
+        return text;
+    if (text.size() < 2)
+        return QString();
+    return text.mid(1, text.size() - 2);
+}
+
+QString AbsoluteCommandTarget(const QString& text, const QString& workingDir)
+{
+    if (text.isEmpty())
+        return text;
+    const QUrl url(text);
+    if (url.isLocalFile())
+        return url.toLocalFile();
+    // Only an existing file or folder is a path; "example.com" stays an address.
+    if (QDir::isRelativePath(text) && url.scheme().isEmpty()) {
+        const QFileInfo fi(QDir(workingDir), text);
+        if (fi.exists())
+            return fi.absoluteFilePath();
+    }
+    return text;
+}
+
+namespace {
+QString g_startCommand;
+} // namespace
+
+QString StartCommandLine() { return g_startCommand; }
+
+int Main(int argc, char** argv)
+{
+    InitCommonCtrls();
+    IsWinNT = OsIdentity::kIsWinNT;
+    IsWinXP = IsWinNT && OsIdentity::kIsWinXP;
+    OptionsStartPage = 1;
+    CreditInfoUnlocked = false;
+    NoModalDialog = true;
+
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const QString command = AbsoluteCommandTarget(StripCommandQuotes(CommandLine(arguments)), QDir::currentPath());
+
+    if (!IsFirstInstance(kMutexName)) {
+        // A later start: no application object, no window, no engine.
+        FindRunningInstance();
+        if (RunningInstanceWindow == 0)
+            return 0;
+        SendCommandLine(RunningInstanceWindow, command, int32_t(command.size()));
+        return 0;
+    }
+    g_startCommand = CommandLine(arguments);
+
+    AppPaths::PrepareEngineEnvironment();
+    AppPaths::PrepareApplicationAttributes();
+    QApplication app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);
+    AppPaths::SetApplicationIdentity();
+    AppPaths::SeedSharedAssets();
+
+    fMain = new frmMain();
+    frmSplash* splash = DefaultInstance<frmSplash>();
+    splash->Load();
+    splash->show();
+    QCoreApplication::processEvents();
+    fMain->Load();
+    QCoreApplication::processEvents();
+    if (!fMain || fMain->IsUnloading())
+        return 0;
+    MarkMainWindow(fMain);
+    fMain->show();
+    if (frmSplash* s = ExistingInstance<frmSplash>())
+        s->Unload();
+    SessionEnd::Install([] {
+        if (fMain)
+            fMain->Unload(UnloadMode::AppWindows);
+    });
+    return app.exec();
+}
+
+} // namespace MainCode

@@ -1,0 +1,104 @@
+#pragma once
+// The channel by which a later start hands its command line to the running frame.
+//
+// Each marked frame listens on a local socket "<prefix>.<pid>" in the private
+// instance folder. The record on the wire mirrors a copy-data message:
+//   dwData  u32 little-endian   length of the text in characters (informative)
+//   cbData  i32 little-endian   number of bytes that follow
+//   data    cbData bytes        the text as UTF-8, no terminating NUL; an empty
+//                               text is sent as one zero byte (cbData 1)
+// The receiver answers one byte after it has handled the record, so the sender
+// waits exactly as long as the handling takes (bounded by the sender's time-out).
+//
+// The receiver trusts nothing: peers of another user are refused, a record with a
+// size of 0 or less is dropped without effect, one above kMaxData or that stalls
+// mid-way is dropped, and no read ever blocks the receiving thread.
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+class QLocalServer;
+class QLocalSocket;
+
+namespace HandOver {
+
+inline constexpr int kHeaderSize = 8;
+inline constexpr int32_t kMaxData = 1 << 20;
+inline constexpr int kSenderTimeoutMs = 30000;
+inline constexpr int kStallTimeoutMs = 5000;
+
+struct Record {
+    uint32_t dwData = 0;
+    int32_t cbData = 0;
+    QByteArray data;
+};
+
+// The wire bytes for a command line.
+QByteArray EncodeCommandLine(const QString& text);
+
+// The text a record carries: UTF-8 decoded (undecodable bytes become the
+// replacement character), one trailing NUL dropped.
+QString TextOfRecord(const Record& record);
+
+// Incremental decoder of one record.
+class RecordDecoder
+{
+public:
+    enum class State { NeedMore, Complete, Malformed };
+    // Takes more bytes; bytes after a complete record are ignored.
+    State Feed(const QByteArray& bytes);
+    State state() const { return m_state; }
+    const Record& record() const { return m_record; }
+
+private:
+    QByteArray m_buffer;
+    Record m_record;
+    State m_state = State::NeedMore;
+};
+
+// The sockets of running instances, in the order they are tried (oldest process
+// id first). Not the caller's own.
+QList<QString> CandidateSockets(const QString& prefix);
+
+// Connects to one instance's socket; a socket nobody listens on any more is
+// removed. Returns a connected descriptor or -1.
+int TryConnect(const QString& path);
+
+// Connects to the first running instance that answers; sockets nobody listens
+// on any more are removed. Returns a connected descriptor or -1. Needs no Qt
+// event loop: a later start uses it before (and instead of) any application.
+int ConnectToRunningInstance(const QString& prefix);
+
+// Sends the record on a connected descriptor and waits for the receiver's
+// answer or the time-out. Closes the descriptor. True when answered.
+bool SendAndWait(int fd, const QByteArray& wire, int timeoutMs = kSenderTimeoutMs);
+
+// The receiving end, living on the frame's thread.
+class Server : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Server(QObject* parent = nullptr);
+    ~Server() override;
+
+    bool Listen(const QString& prefix);
+    void Close();
+    bool IsListening() const;
+    QString SocketPath() const;
+
+signals:
+    // A well-formed record from a peer of our own user, with cbData > 0. The
+    // peer is answered when the connected slots have returned.
+    void RecordReceived(const HandOver::Record& record);
+
+private:
+    void onNewConnection();
+    void onReadyRead(QLocalSocket* socket);
+    QLocalServer* m_server = nullptr;
+};
+
+} // namespace HandOver

@@ -1,0 +1,24 @@
+#pragma once
+// A named, process-wide lock: an exclusive flock on a file in the instance
+// folder. The kernel drops it when the holder dies, so a killed instance never
+// leaves a stale lock behind.
+#include <QString>
+
+class NamedMutex
+{
+public:
+    enum class Result { Acquired, AlreadyHeld, Failed };
+
+    NamedMutex() = default;
+    ~NamedMutex();
+    NamedMutex(const NamedMutex&) = delete;
+    NamedMutex& operator=(const NamedMutex&) = delete;
+
+    // Tries to take the lock of that name without waiting.
+    Result Acquire(const QString& name);
+    void Release();
+    bool IsHeld() const { return m_fd >= 0; }
+
+private:
+    int m_fd = -1;
+};

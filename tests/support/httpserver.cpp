@@ -1,0 +1,102 @@
+#include "httpserver.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTcpSocket>
+
+namespace TestSupport {
+
+HttpServer::HttpServer(QObject* parent) : QObject(parent), m_root(QStringLiteral(TESVARAN_FIXTURES))
+{
+    connect(&m_server, &QTcpServer::newConnection, this, &HttpServer::onConnection);
+}
+
+bool HttpServer::start() { return m_server.listen(QHostAddress::LocalHost, 0); }
+
+quint16 HttpServer::port() const { return m_server.serverPort(); }
+
+QUrl HttpServer::url(const QString& path) const
+{
+    return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port()).arg(path));
+}
+
+void HttpServer::addPage(const QString& path, const QByteArray& body, const QByteArray& contentType)
+{
+    m_pages.insert(path, {body, contentType});
+}
+
+void HttpServer::setRoot(const QString& folder) { m_root = folder; }
+
+bool HttpServer::wasRequested(const QString& path) const { return requestCount(path) > 0; }
+
+int HttpServer::requestCount(const QString& path) const
+{
+    int n = 0;
+    for (const HttpRequest& r : m_requests)
+        n += r.path == path ? 1 : 0;
+    return n;
+}
+
+void HttpServer::onConnection()
+{
+    while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket]() { handle(socket); });
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    }
+}
+
+void HttpServer::handle(QTcpSocket* socket)
+{
+    QByteArray buffer = socket->property("buffer").toByteArray() + socket->readAll();
+    // Several requests may arrive on one kept-alive connection.
+    for (;;) {
+        const int end = buffer.indexOf("\r\n\r\n");
+        if (end < 0)
+            break;
+        const QList<QByteArray> lines = buffer.left(end).split('\n');
+        HttpRequest req;
+        const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
+        req.method = first.value(0);
+        req.path = QString::fromUtf8(first.value(1));
+        for (int i = 1; i < lines.size(); ++i) {
+            const int colon = lines[i].indexOf(':');
+            if (colon > 0)
+                req.headers.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
+        }
+        const int bodyLength = req.headers.value("content-length").toInt();
+        if (buffer.size() < end + 4 + bodyLength)
+            break;
+        buffer.remove(0, end + 4 + bodyLength);
+        m_requests.append(req);
+
+        QByteArray status = "200 OK";
+        Page page;
+        const QString plain = req.path.section('?', 0, 0);
+        if (m_pages.contains(req.path))
+            page = m_pages.value(req.path);
+        else if (m_pages.contains(plain))
+            page = m_pages.value(plain);
+        else {
+            const QString file = QDir::cleanPath(m_root + plain);
+            QFile f(file);
+            if (file.startsWith(m_root) && QFileInfo(file).isFile() && f.open(QIODevice::ReadOnly)) {
+                page.body = f.readAll();
+                page.type = file.endsWith(".html") ? "text/html; charset=utf-8" : "application/octet-stream";
+            } else {
+                status = "404 Not Found";
+                page.body = "<html><head><title>Not found</title></head><body>Not found</body></html>";
+                page.type = "text/html";
+            }
+        }
+        QByteArray response = "HTTP/1.1 " + status + "\r\nContent-Type: " + page.type
+            + "\r\nCache-Control: no-store\r\nContent-Length: " + QByteArray::number(page.body.size()) + "\r\n\r\n";
+        if (req.method != "HEAD")
+            response += page.body;
+        socket->write(response);
+        emit requestReceived(req.path);
+    }
+    socket->setProperty("buffer", buffer);
+}
+
+} // namespace TestSupport

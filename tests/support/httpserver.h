@@ -1,0 +1,56 @@
+#pragma once
+// A small HTTP/1.1 server on 127.0.0.1 (ephemeral port) for engine and
+// end-to-end tests: serves registered pages and fixture files, records every
+// request it gets.
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QTcpServer>
+#include <QUrl>
+
+namespace TestSupport {
+
+struct HttpRequest {
+    QByteArray method;
+    QString path; // with query
+    QHash<QByteArray, QByteArray> headers; // lower-case names
+};
+
+class HttpServer : public QObject
+{
+    Q_OBJECT
+public:
+    explicit HttpServer(QObject* parent = nullptr);
+    bool start();
+    quint16 port() const;
+    // http://127.0.0.1:<port><path>
+    QUrl url(const QString& path) const;
+
+    // Serves body for the exact path (query included or not).
+    void addPage(const QString& path, const QByteArray& body, const QByteArray& contentType = "text/html; charset=utf-8");
+    // Unregistered paths are looked up below this folder (default: the fixtures).
+    void setRoot(const QString& folder);
+
+    const QList<HttpRequest>& requests() const { return m_requests; }
+    bool wasRequested(const QString& path) const;
+    int requestCount(const QString& path) const;
+
+signals:
+    void requestReceived(const QString& path);
+
+private:
+    void onConnection();
+    void handle(QTcpSocket* socket);
+    struct Page {
+        QByteArray body;
+        QByteArray type;
+    };
+    QTcpServer m_server;
+    QHash<QString, Page> m_pages;
+    QString m_root;
+    QList<HttpRequest> m_requests;
+};
+
+} // namespace TestSupport

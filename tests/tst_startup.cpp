@@ -1,0 +1,129 @@
+// Start-up as a single instance, end to end with the real program.
+#include "support/testmain.h"
+
+#include "core/maincode.h"
+#include "platform/instancefolder.h"
+#include "platform/namedmutex.h"
+#include "support/httpserver.h"
+#include "support/launcher.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+
+#include <csignal>
+
+using namespace TestSupport;
+
+namespace {
+QString socketOf(qint64 pid)
+{
+    return *InstanceFolder::Path() + "/" + MainCode::kWindowProperty + "." + QString::number(pid);
+}
+
+// A first instance that has finished loading (it is marked).
+std::unique_ptr<QProcess> startFirstInstance(const QStringList& args = {})
+{
+    auto p = startProgram(args);
+    const QString sock = socketOf(p->processId());
+    [[maybe_unused]] const bool up =
+        QTest::qWaitFor([&] { return QFileInfo::exists(sock) || p->state() == QProcess::NotRunning; }, 120000);
+    return p;
+}
+} // namespace
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void laterStartHandsOverAndExits();
+    void startWhileFirstIsLoadingHasNoEffect();
+    void killedInstanceIsReplaced();
+    void sigtermRunsTheUnload();
+
+private:
+    HttpServer m_http;
+};
+
+void TestStartup::init()
+{
+    if (!m_http.port())
+        QVERIFY(m_http.start());
+}
+
+void TestStartup::laterStartHandsOverAndExits()
+{
+    auto first = startFirstInstance();
+    QCOMPARE(first->state(), QProcess::Running);
+    QVERIFY(QFileInfo::exists(socketOf(first->processId())));
+    m_http.addPage("/handed.html", "<html><head><title>Handed</title></head><body>over</body></html>");
+
+    // Plugin loading is logged; a later start must load no platform plugin at all.
+    QProcessEnvironment debug;
+    debug.insert("QT_DEBUG_PLUGINS", "1");
+    QSignalSpy fetched(&m_http, &HttpServer::requestReceived);
+    auto second = runProgram({m_http.url("/handed.html").toString()}, 60000, debug);
+    QCOMPARE(second->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second->exitCode(), 0);
+    const QByteArray secondErr = second->readAllStandardError();
+    QVERIFY2(!secondErr.contains("platforms"), secondErr.constData());
+    QVERIFY2(!secondErr.contains("WebEngine"), secondErr.constData());
+
+    // The running instance opens the handed-over page in a document window.
+    QTRY_VERIFY_WITH_TIMEOUT(m_http.wasRequested("/handed.html"), 60000);
+    QCOMPARE(first->state(), QProcess::Running);
+    stopProgram(first.get());
+}
+
+void TestStartup::startWhileFirstIsLoadingHasNoEffect()
+{
+    // Holding the lock without a marked frame is what a first instance does while
+    // its load handler (and any start-up dialog) is still running.
+    NamedMutex loading;
+    QCOMPARE(loading.Acquire(MainCode::kMutexName), NamedMutex::Result::Acquired);
+    m_http.addPage("/ignored.html", "<html><body>never</body></html>");
+    auto later = runProgram({m_http.url("/ignored.html").toString()});
+    QCOMPARE(later->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(later->exitCode(), 0);
+    QVERIFY(!QFileInfo::exists(socketOf(later->processId())));
+    QVERIFY(!m_http.wasRequested("/ignored.html"));
+}
+
+void TestStartup::killedInstanceIsReplaced()
+{
+    auto first = startFirstInstance();
+    QCOMPARE(first->state(), QProcess::Running);
+    QVERIFY(QFileInfo::exists(socketOf(first->processId())));
+    const QString staleSocket = socketOf(first->processId());
+    ::kill(pid_t(first->processId()), SIGKILL);
+    QVERIFY(first->waitForFinished(20000));
+    QVERIFY(QFileInfo::exists(staleSocket)); // nothing cleaned up after a SIGKILL
+
+    m_http.addPage("/after-kill.html", "<html><head><title>After</title></head><body>new</body></html>");
+    auto next = startProgram({m_http.url("/after-kill.html").toString()});
+    // The new start is a first instance: it loads the page itself and stays.
+    QTRY_VERIFY_WITH_TIMEOUT(m_http.wasRequested("/after-kill.html"), 120000);
+    QCOMPARE(next->state(), QProcess::Running);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socketOf(next->processId())), 60000);
+    stopProgram(next.get());
+}
+
+void TestStartup::sigtermRunsTheUnload()
+{
+    auto first = startFirstInstance();
+    QCOMPARE(first->state(), QProcess::Running);
+    QVERIFY(QFileInfo::exists(socketOf(first->processId())));
+    const QString sock = socketOf(first->processId());
+    first->terminate();
+    QVERIFY(first->waitForFinished(60000));
+    // Ended by its own unload (exit code 0), not by the signal; the unload
+    // withdrew the mark and released the lock.
+    QCOMPARE(first->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(first->exitCode(), 0);
+    QVERIFY(!QFileInfo::exists(sock));
+    NamedMutex lock;
+    QCOMPARE(lock.Acquire(MainCode::kMutexName), NamedMutex::Result::Acquired);
+}
+
+TESVARAN_TEST_MAIN(TestStartup)
+#include "tst_startup.moc"
