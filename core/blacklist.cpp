@@ -1,0 +1,30 @@
+#include "blacklist.h"
+
+#include "platform/apppath.h"
+#include "platform/textfile.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace Blacklist {
+
+QString FilePath() { return AppPath() + "/blacklist.qvr"; }
+
+QStringList Parse(const QByteArray& bytes) { return TextFile::SplitLines(TextFile::Decode(bytes)); }
+
+QByteArray Format(const QStringList& entries) { return TextFile::JoinLinesCrLf(entries); }
+
+std::optional<QStringList> Read(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return Parse(f.readAll());
+}
+
+bool Write(const QString& path, const QStringList& entries)
+{
+    return TextFile::WriteAtomically(path, Format(entries));
+}
+
+} // namespace Blacklist

@@ -1,0 +1,14 @@
+#pragma once
+// The typed-address list kept in the settings store: newest first in the address
+// bar; stored as HistorySite1 (the oldest kept) .. HistorySiteN (the newest).
+#include <QStringList>
+
+namespace TypedAddresses {
+
+inline constexpr int kKept = 51;
+
+// The entries to store, oldest first: the 51 topmost entries that are not empty
+// (empty entries are skipped and not counted), so index 1 is the lowest of them.
+QStringList KeptForSave(const QStringList& topFirst);
+
+} // namespace TypedAddresses
