@@ -2,6 +2,7 @@
 
 #include "platform/forms.h"
 #include "platform/resstrings.h"
+#include "platform/vbconvert.h"
 #include "platform/vbtimer.h"
 
 #include <QAbstractButton>
@@ -15,33 +16,15 @@
 #include <QTreeWidget>
 #include <QWidgetAction>
 
-#include <cmath>
 
 namespace Strings {
 
-namespace {
-// Rounds half to even and checks the 16-bit range, as a 16-bit conversion does.
-std::optional<int> toInt16(double v)
-{
-    if (!std::isfinite(v))
-        return std::nullopt;
-    const double r = std::nearbyint(v); // the default rounding mode is to-nearest-even
-    if (r < -32768.0 || r > 32767.0)
-        return std::nullopt;
-    return int(r);
-}
-} // namespace
-
 std::optional<int> StrictId(const QString& text)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty())
+    const auto v = VbConvert::CInt(text);
+    if (!v)
         return std::nullopt;
-    bool ok = false;
-    const double v = t.toDouble(&ok); // QString::toDouble always uses the C locale
-    if (!ok)
-        return std::nullopt;
-    return toInt16(v);
+    return int(*v);
 }
 
 std::optional<int> LeadingId(const QString& text)
@@ -50,21 +33,26 @@ std::optional<int> LeadingId(const QString& text)
     // whatever follows is ignored. No digits at all gives 0.
     int i = 0;
     const int n = int(text.size());
+    auto digit = [&](int k) { return k < n && text[k] >= '0' && text[k] <= '9'; };
     while (i < n && (text[i] == ' ' || text[i] == '\t'))
         ++i;
     const int start = i;
     if (i < n && (text[i] == '+' || text[i] == '-'))
         ++i;
-    while (i < n && text[i].isDigit() && text[i].unicode() < 128)
+    const int digitsFrom = i;
+    while (digit(i))
         ++i;
     if (i < n && text[i] == '.') {
         ++i;
-        while (i < n && text[i].isDigit() && text[i].unicode() < 128)
+        while (digit(i))
             ++i;
     }
-    bool ok = false;
-    const double v = text.mid(start, i - start).toDouble(&ok);
-    return toInt16(ok ? v : 0.0);
+    if (i == digitsFrom || (i == digitsFrom + 1 && text[digitsFrom] == '.'))
+        return 0;
+    const auto v = VbConvert::CInt(text.mid(start, i - start));
+    if (!v)
+        return std::nullopt;
+    return int(*v);
 }
 
 QString ControlKind(const QObject* control)
