@@ -46,3 +46,10 @@ void frmDocument::NavigateDoc(const QString& target)
 
 QString frmDocument::LocationURL() const { return WebBro->url().toString(); }
 QString frmDocument::LocationName() const { return WebBro->title(); }
+
+void frmDocument::RefreshDoc() { WebBro->reload(); }
+void frmDocument::StopDoc() { WebBro->stop(); }
+void frmDocument::GoBackDoc() { WebBro->back(); }
+void frmDocument::GoForwardDoc() { WebBro->forward(); }
+void frmDocument::SetAutoRefresh(int seconds) { m_autoRefresh = seconds; }
+int frmDocument::AutoRefreshSeconds() const { return m_autoRefresh; }

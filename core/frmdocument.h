@@ -16,6 +16,14 @@ public:
     void NavigateDoc(const QString& target);
     QString LocationURL() const;
     QString LocationName() const;
+    void RefreshDoc();
+    void StopDoc();
+    void GoBackDoc();
+    void GoForwardDoc();
+    // Auto-refresh period in seconds; 0 = off.
+    void SetAutoRefresh(int seconds);
+    int AutoRefreshSeconds() const;
+    bool IsLoading = false;
 
     QWebEngineView* WebBro = nullptr;
 
@@ -25,4 +33,7 @@ public:
 protected:
     void Form_Load() override;
     bool Form_Unload() override;
+
+private:
+    int m_autoRefresh = 0;
 };

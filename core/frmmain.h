@@ -6,6 +6,7 @@
 
 class QMdiArea;
 class frmDocument;
+class PopupMenu;
 
 class frmMain : public QMainWindow, public Form
 {
@@ -21,6 +22,17 @@ public:
 
     QMdiArea* MdiArea = nullptr;
     bool g_bClosing = false;
+    bool g_Focus = false;
+    QString g_sNextSkin;
+
+    // The seven run-time menus; null until the menus are built.
+    PopupMenu* m_cMenu = nullptr;
+    PopupMenu* m_cNew = nullptr;
+    PopupMenu* m_cRefresh = nullptr;
+    PopupMenu* m_cStop = nullptr;
+    PopupMenu* m_cTabMenu = nullptr;
+    PopupMenu* m_cNavToolbar = nullptr;
+    PopupMenu* m_cSitesToolbar = nullptr;
 
 protected:
     void Form_Load() override;
