@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 
 namespace Favorites {
 
@@ -46,6 +47,21 @@ QString ReadUrlFile(const QString& path)
             return line.mid(at + 4);
     }
     return QString();
+}
+
+QString ResolveShortcutTarget(const QString& target)
+{
+    if (target.right(4).compare(".url", Qt::CaseInsensitive) != 0)
+        return target;
+    QString path = target;
+    const QUrl url(target);
+    if (url.isLocalFile())
+        path = url.toLocalFile();
+    else if (url.scheme().size() > 1)
+        return target;
+    if (existingName(path).isEmpty())
+        return target;
+    return ReadUrlFile(path.left(path.size() - 4));
 }
 
 QString AddBackslash(const QString& path)

@@ -12,6 +12,12 @@ namespace Favorites {
 // read instead (names written on a case-blind system).
 QString ReadUrlFile(const QString& path);
 
+// What a page target means once shortcut files are resolved: a target ending in
+// ".url" (any case) that names an existing local file (a path or a file: URL,
+// decoded; a name differing only in letter case counts) gives the address the
+// file holds; anything else, a web address ending in ".url" included, stays.
+QString ResolveShortcutTarget(const QString& target);
+
 // A non-empty path with one trailing separator; an empty path stays empty.
 QString AddBackslash(const QString& path);
 

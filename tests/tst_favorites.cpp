@@ -4,6 +4,7 @@
 #include "interface/favorites.h"
 
 #include <QTemporaryDir>
+#include <QUrl>
 
 class TestFavorites : public QObject
 {
@@ -12,6 +13,8 @@ private slots:
     void readUrlFile_data();
     void readUrlFile();
     void caseOfTheFileName();
+    void resolveShortcut_data();
+    void resolveShortcut();
     void helpers_data();
     void helpers();
 };
@@ -59,6 +62,34 @@ void TestFavorites::caseOfTheFileName()
     f.close();
     QCOMPARE(Favorites::ReadUrlFile(dir.path() + "/News"), QString("http://news/"));
     QCOMPARE(Favorites::ReadUrlFile(dir.path() + "/Missing"), QString());
+}
+
+void TestFavorites::resolveShortcut_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("expected");
+    static QTemporaryDir dir;
+    QDir(dir.path()).mkpath("My Links");
+    for (const char* name : {"/My Links/a.url", "/My Links/News.URL"}) {
+        QFile f(dir.path() + name);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("[InternetShortcut]\r\nURL=http://from") + QByteArray(name).replace(' ', '_') + "/\r\n");
+    }
+    const QString a = dir.path() + "/My Links/a.url";
+    QTest::newRow("local path") << a << "http://from/My_Links/a.url/";
+    QTest::newRow("file url with %20") << "file://" + QString(QUrl::toPercentEncoding(a, "/")) << "http://from/My_Links/a.url/";
+    QTest::newRow("upper-case extension, real name kept") << dir.path() + "/My Links/News.URL"
+                                                          << "http://from/My_Links/News.URL/";
+    QTest::newRow("web address ending in .url") << "http://example.com/list.url" << "http://example.com/list.url";
+    QTest::newRow("missing file") << dir.path() + "/My Links/none.url" << dir.path() + "/My Links/none.url";
+    QTest::newRow("not a shortcut") << "http://example.com/" << "http://example.com/";
+}
+
+void TestFavorites::resolveShortcut()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, expected);
+    QCOMPARE(Favorites::ResolveShortcutTarget(target), expected);
 }
 
 void TestFavorites::helpers_data()
