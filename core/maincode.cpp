@@ -221,6 +221,18 @@ int Main(int argc, char** argv)
     app.setQuitOnLastWindowClosed(false);
     AppPaths::SetApplicationIdentity();
     AppPaths::SeedSharedAssets();
+    // From here on the end of the session closes the frame through its unload;
+    // one that arrives while the frame still loads waits until it has loaded.
+    static bool frameReady = false;
+    static bool endPending = false;
+    SessionEnd::Install([] {
+        if (!frameReady) {
+            endPending = true;
+            return;
+        }
+        if (fMain)
+            fMain->Unload(UnloadMode::AppWindows);
+    });
 
     fMain = new frmMain();
     frmSplash* splash = DefaultInstance<frmSplash>();
@@ -235,10 +247,11 @@ int Main(int argc, char** argv)
     fMain->show();
     if (frmSplash* s = ExistingInstance<frmSplash>())
         s->Unload();
-    SessionEnd::Install([] {
-        if (fMain)
-            fMain->Unload(UnloadMode::AppWindows);
-    });
+    frameReady = true;
+    if (endPending) {
+        fMain->Unload(UnloadMode::AppWindows);
+        return 0;
+    }
     return app.exec();
 }
 

@@ -9,6 +9,9 @@ VbTimer::VbTimer(QObject* parent, Qt::TimerType type) : QObject(parent)
 
 void VbTimer::setEnabled(bool enabled)
 {
+    // Enabling a running timer does not restart its count.
+    if (enabled == m_enabled)
+        return;
     m_enabled = enabled;
     apply();
 }
