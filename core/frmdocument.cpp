@@ -1,55 +1,520 @@
 #include "frmdocument.h"
 
+#include "core/frmmain.h"
+#include "core/frmnavigator.h"
 #include "core/globals.h"
+#include "core/optionrecords.h"
+#include "core/strings.h"
+#include "platform/apppath.h"
+#include "platform/comboex.h"
+#include "platform/msgbox.h"
+#include "platform/rebar.h"
+#include "platform/resstrings.h"
+#include "platform/statusbar.h"
+#include "platform/tabstrip.h"
+#include "platform/twips.h"
+#include "platform/vbtimer.h"
+#include "platform/wbcustomizer.h"
+#include "platform/webbrowser.h"
 
-#include <QCoreApplication>
-#include <QMdiSubWindow>
+#include <QApplication>
+#include <QResizeEvent>
+#include <QSoundEffect>
+#include <QTimer>
 #include <QUrl>
-#include <QVBoxLayout>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineView>
 
-QWebEngineProfile* frmDocument::SharedProfile()
-{
-    // The default profile is off the record; pages and their cookies must persist.
-    static QWebEngineProfile* profile = new QWebEngineProfile("Tesvaran", QCoreApplication::instance());
-    return profile;
-}
+namespace {
+frmNavigator* navigator() { return ExistingInstance<frmNavigator>(); }
+TabStrip* tabs() { return fMain ? fMain->vbalDTabControl1 : nullptr; }
+StatusBarEx* statusBar() { return fMain ? fMain->vbalStatusBar1 : nullptr; }
+
+// A tab's icon pair: the even one for a normal tab, the odd one for a shrunk tab.
+int pairIcon(int even, bool shrunk) { return shrunk ? even + 1 : even; }
+} // namespace
 
 frmDocument::frmDocument() : QWidget(nullptr), Form(this)
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    WebBro = new QWebEngineView(this);
-    WebBro->setPage(new QWebEnginePage(SharedProfile(), WebBro));
-    layout->addWidget(WebBro);
-    connect(WebBro, &QWebEngineView::titleChanged, this, [this](const QString& t) { SetCaption(t); });
+    setWindowTitle("No Title");
+    WebBrowser1 = new WebBrowser(this);
+    auto mkTimer = [this](int interval, Qt::TimerType type = Qt::CoarseTimer) {
+        auto* t = new VbTimer(this, type);
+        t->setInterval(interval);
+        return t;
+    };
+    Highlight = mkTimer(700);
+    Highlight->Tag = "0";
+    // Long periods are counted in 1000 ticks: a precise timer keeps them from drifting.
+    tmrAutoRefresh = mkTimer(0, Qt::PreciseTimer);
+    tmrKillWindow = mkTimer(100);
+    tmrKillPopup = mkTimer(800);
+    tmrKillPopup->Tag = "0";
+    tmrSilent = mkTimer(100);
+
+    connect(WebBrowser1, &WebBrowser::BeforeNavigate2, this, &frmDocument::WebBro_BeforeNavigate2);
+    connect(WebBrowser1, &WebBrowser::NewWindow2, this, &frmDocument::WebBro_NewWindow2);
+    connect(WebBrowser1, &WebBrowser::ProgressChange, this, &frmDocument::WebBro_ProgressChange);
+    connect(WebBrowser1, &WebBrowser::SetSecureLockIcon, this, &frmDocument::WebBro_SetSecureLockIcon);
+    connect(WebBrowser1, &WebBrowser::StatusTextChange, this, &frmDocument::WebBro_StatusTextChange);
+    connect(WebBrowser1, &WebBrowser::TitleChange, this, &frmDocument::WebBro_TitleChange);
+    connect(WebBrowser1, &WebBrowser::WindowClosing, this, &frmDocument::WebBro_WindowClosing);
+    connect(WebBrowser1, &WebBrowser::ShowMessage, this,
+            [this](const QString& prompt, int buttons, const QString& title, const QString& help, int ctx, int* result) {
+                const int r = WBMessages_ShowMessage(prompt, buttons, title, help, ctx);
+                if (result)
+                    *result = r;
+            });
+    connect(Highlight, &VbTimer::Timer, this, &frmDocument::Highlight_Timer);
+    connect(tmrAutoRefresh, &VbTimer::Timer, this, &frmDocument::tmrAutoRefresh_Timer);
+    connect(tmrKillWindow, &VbTimer::Timer, this, &frmDocument::tmrKillWindow_Timer);
+    connect(tmrKillPopup, &VbTimer::Timer, this, &frmDocument::tmrKillPopup_Timer);
+    connect(tmrSilent, &VbTimer::Timer, this, &frmDocument::tmrSilent_Timer);
 }
 
-void frmDocument::Form_Load() { ++OpenDocumentCount; }
+frmDocument::~frmDocument() { delete CustomWB; }
+
+int frmDocument::Index() const { return WebBrowser1->Tag().toInt(); }
+void frmDocument::SetIndex(int index) { WebBrowser1->SetTag(QString::number(index)); }
+
+// ---- life cycle ---------------------------------------------------------------
+
+void frmDocument::Form_Load()
+{
+    FirstNavigation = true;
+    bTabAlreadyDeleted = false;
+    ZoomBusy = false;
+    ZoomPercent = 100;
+    LoadFormStrings(this);
+    ++OpenDocumentCount;
+    if (fMain)
+        fMain->ModifyMenu();
+    // The engine keeps its own user agent: claiming an old browser's makes
+    // sites serve pages this engine cannot show.
+    WebBrowser1->SetHostUIFlags(0x40000);
+    SetDownloadOptions();
+    CustomWB = new WBCustomizer();
+    CustomWB->SetBrowser(WebBrowser1);
+    CustomWB->LoadFields(AppPath() + "/form.bin");
+}
+
+void frmDocument::Form_Activate()
+{
+    IsActive = true;
+    const int idx = Index();
+    if (frmNavigator* nav = navigator())
+        nav->SetRowBold(idx, true);
+    if (TabStrip* t = tabs()) {
+        t->SetTag("1");
+        t->SetSelectedTab(idx);
+        t->SetTag("0");
+    }
+    if (fMain)
+        fMain->AddressBar->SetText(LocationURL());
+    setStatus1(QString());
+    setProgressTag(QString::number(LoadPercent));
+    if (StatusBarEx* sb = statusBar())
+        sb->SetPanelIcon("Item5", IsSecure ? 2 : -1);
+    if (fMain)
+        fMain->cReBar1->Relayout();
+    if (fMain)
+        fMain->AddressBar->setFocus();
+    WebBrowser1->setFocus();
+    WebBrowser1->SetSilent(OptContent.SuppressScriptErrors);
+}
+
+void frmDocument::Form_Deactivate()
+{
+    IsActive = false;
+    if (frmNavigator* nav = navigator())
+        nav->SetRowBold(Index(), false);
+}
+
+void frmDocument::Form_Resize()
+{
+    // The control fills the window: our documents have no frame to allow for.
+    WebBrowser1->setGeometry(0, 0, qMax(0, width()), qMax(0, height()));
+}
 
 bool frmDocument::Form_Unload()
 {
-    --OpenDocumentCount;
-    // The window lives in its frame's subwindow, which goes with it.
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->deleteLater();
+    OpenDocumentCount = OpenDocumentCount > 0 ? OpenDocumentCount - 1 : 0;
+    const int idx = Index();
+    frmNavigator* nav = navigator();
+    const int n = nav ? nav->RowCount() : 0;
+    for (int i = idx + 1; i <= n; ++i)
+        if (auto* later = qobject_cast<frmDocument*>(nav->RowDocument(i)))
+            later->SetIndex(later->Index() - 1);
+    WebBrowser1->hide();
+    if (nav)
+        nav->RemoveRow(idx);
+    if (!bTabAlreadyDeleted)
+        if (TabStrip* t = tabs())
+            t->RemoveTab(idx);
+    setStatus1(QString());
+    setProgressTag("0");
+    if (fMain)
+        fMain->ModifyMenu();
+    if (CustomWB) {
+        CustomWB->ClearFields();
+        delete CustomWB;
+        CustomWB = nullptr;
+    }
+    for (VbTimer* t : {Highlight, tmrAutoRefresh, tmrKillWindow, tmrKillPopup, tmrSilent})
+        t->setEnabled(false);
+    IsActive = false;
+    if (fMain)
+        fMain->DocumentUnloaded(this);
     return false;
 }
 
-void frmDocument::NavigateDoc(const QString& target)
+// ---- public operations --------------------------------------------------------
+
+void frmDocument::SetDownloadOptions()
 {
-    const QUrl url = target.isEmpty() ? QUrl("about:blank") : QUrl::fromUserInput(target);
-    WebBro->load(url);
+    int flags = 0;
+    if (OptContent.EnableImages)
+        flags |= WebBrowser::DLCTL_DLIMAGES;
+    if (OptContent.EnableSound)
+        flags |= WebBrowser::DLCTL_BGSOUNDS;
+    if (OptContent.EnableVideo)
+        flags |= WebBrowser::DLCTL_VIDEOS;
+    if (!OptContent.EnableScripts)
+        flags |= WebBrowser::DLCTL_NO_SCRIPTS;
+    if (!OptContent.EnableJava)
+        flags |= WebBrowser::DLCTL_NO_JAVA;
+    if (!OptContent.EnableActiveXDL)
+        flags |= WebBrowser::DLCTL_NO_DLACTIVEXCTLS;
+    if (!OptContent.EnableActiveXRUN)
+        flags |= WebBrowser::DLCTL_NO_RUNACTIVEXCTLS;
+    if (WebBrowser1->AmbientDownloadControl() == flags)
+        return;
+    WebBrowser1->SetAmbientDownloadControl(flags);
+    // One pass of the event loop, but never from inside the engine's callback.
+    if (!WebBrowser::InsideEngineCallback())
+        QCoreApplication::processEvents();
 }
 
-QString frmDocument::LocationURL() const { return WebBro->url().toString(); }
-QString frmDocument::LocationName() const { return WebBro->title(); }
+void frmDocument::ModifyTabCaption(int theTab, const QString& sTitle)
+{
+    TabStrip* t = tabs();
+    if (!t || theTab < 1 || theTab > t->Count())
+        return;
+    QString caption = sTitle.size() < 51 ? sTitle : sTitle.left(50) + "...";
+    int icon = t->IconIndex(theTab);
+    const bool odd = (icon % 2) != 0; // -1 counts as odd
+    if (!t->ShrinkMarker(theTab).isEmpty()) {
+        // Three characters, never half of one.
+        caption = sTitle.left(3);
+        if (caption.size() == 3 && caption[2].isHighSurrogate())
+            caption = sTitle.left(4);
+        if (!odd)
+            t->SetIconIndex(theTab, icon + 1);
+    } else if (odd) {
+        t->SetIconIndex(theTab, icon - 1);
+    }
+    t->SetCaption(theTab, caption);
+}
 
-void frmDocument::RefreshDoc() { WebBro->reload(); }
-void frmDocument::StopDoc() { WebBro->stop(); }
-void frmDocument::GoBackDoc() { WebBro->back(); }
-void frmDocument::GoForwardDoc() { WebBro->forward(); }
-void frmDocument::SetAutoRefresh(int seconds) { m_autoRefresh = seconds; }
-int frmDocument::AutoRefreshSeconds() const { return m_autoRefresh; }
+QString frmDocument::LocationURL() const { return WebBrowser1->LocationURL(); }
+QString frmDocument::LocationName() const { return WebBrowser1->LocationName(); }
+void frmDocument::RefreshDoc() { WebBrowser1->Refresh2(WebBrowser::REFRESH_COMPLETELY); }
+void frmDocument::StopDoc() { WebBrowser1->Stop(); }
+
+void frmDocument::NavigateDoc(const QString& sURL)
+{
+    m_ownNavigation = sURL;
+    WebBrowser1->Navigate2(sURL, WebBrowser::navNoReadFromCache);
+}
+
+void frmDocument::SilentDoc(bool bSilent) { WebBrowser1->SetSilent(bSilent); }
+bool frmDocument::GoBackDoc() { return WebBrowser1->GoBack(); }
+void frmDocument::GoForwardDoc() { WebBrowser1->GoForward(); }
+void frmDocument::RegisterAsBrowser() { WebBrowser1->SetRegisterAsBrowser(true); }
+
+bool frmDocument::ExecWBDoc(int cmdid, int cmdexecopt, const QVariant& invar, QVariant* outvar)
+{
+    return WebBrowser1->ExecWB(cmdid, cmdexecopt, invar, outvar);
+}
+
+void frmDocument::ResetZoom()
+{
+    WebBrowser1->ExecWB(WebBrowser::OLECMDID_ZOOM, WebBrowser::OLECMDEXECOPT_DONTPROMPTUSER,
+                        WebBrowser::kTextSizeMiddle);
+}
+
+void frmDocument::SetAutoRefresh(int seconds)
+{
+    if (seconds <= 0) {
+        tmrAutoRefresh->setEnabled(false);
+        return;
+    }
+    tmrAutoRefresh->setInterval(seconds);
+    tmrAutoRefresh->setEnabled(true);
+}
+
+int frmDocument::AutoRefreshSeconds() const { return tmrAutoRefresh->Enabled() ? tmrAutoRefresh->Interval() : 0; }
+
+void frmDocument::ZoomIn()
+{
+    ZoomBusy = true;
+    ZoomPercent = int16_t(ZoomPercent + 10);
+    CustomWB->SetZoom(ZoomPercent);
+    ZoomBusy = false;
+}
+
+void frmDocument::ZoomOut()
+{
+    ZoomPercent = ZoomPercent >= 11 ? int16_t(ZoomPercent - 10) : int16_t(10);
+    ZoomBusy = true;
+    CustomWB->SetZoom(ZoomPercent);
+    ZoomBusy = false;
+}
+
+int frmDocument::WBMessages_ShowMessage(const QString& Prompt, int Buttons, const QString&, const QString&, int)
+{
+    if (OptContent.SuppressErrors)
+        return MsgBoxResult::Cancel;
+    return MsgBox(Prompt, Buttons, LoadResString(100).value_or("Tesvaran"));
+}
+
+void frmDocument::WBMessages_ShowHelp() {}
+
+// ---- browser events -----------------------------------------------------------
+
+void frmDocument::WebBro_BeforeNavigate2(WebBrowser*, const QString& url, int, const QString&, const QByteArray&,
+                                         const QString&, bool* Cancel)
+{
+    if (url.right(11).toUpper() == "ENABLEFLASH") {
+        *Cancel = true;
+        // A page must not flip the user's setting: only an address the user gave
+        // us, or our own placeholder, does.
+        if (url == m_ownNavigation || WBCustomizer::IsFlashPlaceholder(url))
+            if (fMain)
+                fMain->mnuContentFlash();
+    }
+    if (FirstNavigation && OptPopup.PopupKillerEnable && BlacklistMatch(url) >= 0) {
+        *Cancel = true;
+        tmrKillWindow->setEnabled(true);
+        return;
+    }
+    SetDownloadOptions();
+    if (!WebBrowser1->NavigationIsMainFrame())
+        return;
+    FirstNavigation = false;
+    IsLoading = true;
+    if (!ZoomBusy)
+        ZoomPercent = 100;
+    if (fMain && !fMain->g_Focus && IsActive)
+        fMain->AddressBar->SetText(url);
+    Form_Resize();
+}
+
+int frmDocument::BlacklistMatch(const QString& url)
+{
+    for (int i = 1; i <= OptPopup.BlacklistCount && i < OptPopup.Blacklist.size(); ++i)
+        if (url.contains(OptPopup.Blacklist[i], Qt::CaseInsensitive))
+            return i;
+    return -1;
+}
+
+void frmDocument::WebBro_NewWindow2(WebBrowser** ppDisp, bool* Cancel)
+{
+    const bool userInitiated = WebBrowser1->NewWindowUserInitiated();
+    if (CustomWB)
+        CustomWB->SetUserInitiated(userInitiated);
+    if (OptPopup.PopupKillerEnable && !(OptPopup.PopupCtrlEnable && AltKeyDown)) {
+        if (!userInitiated && (IsLoading || IsUnloading())) {
+            *Cancel = true;
+            PlayPopupSound();
+            tmrKillPopup->Tag = "0";
+            tmrKillPopup->setEnabled(true);
+            SilentDoc(true);
+            tmrSilent->setEnabled(true);
+            if (CustomWB)
+                CustomWB->SetUserInitiated(false);
+            return;
+        }
+    }
+    if (!fMain)
+        return;
+    frmDocument* doc = fMain->CreateDocumentWindow();
+    *ppDisp = doc->WebBrowser1;
+    fMain->AttachDocument(doc, QString());
+    if (CustomWB)
+        CustomWB->SetUserInitiated(false);
+}
+
+void frmDocument::WebBro_ProgressChange(int Progress, int ProgressMax)
+{
+    if (Progress > ProgressMax)
+        return;
+    LoadPercent = 0;
+    if (ProgressMax != 0) {
+        if (Progress == -1) {
+            LoadPercent = 100;
+        } else {
+            const int64_t p = int64_t(Progress) * 100;
+            const int64_t q = p / ProgressMax;
+            if (p >= INT32_MIN && p <= INT32_MAX && q >= INT16_MIN && q <= INT16_MAX)
+                LoadPercent = int16_t(q);
+        }
+    }
+    const int idx = Index();
+    frmNavigator* nav = navigator();
+    TabStrip* t = tabs();
+    const bool shrunk = t && idx >= 1 && idx <= t->Count() && !t->ShrinkMarker(idx).isEmpty();
+    if (ProgressMax != 0) {
+        if (IsActive)
+            setProgressTag(QString::number(LoadPercent));
+        if (nav)
+            nav->SetRowStatus(idx, QString::number(LoadPercent) + "%");
+        if (t && idx >= 1 && idx <= t->Count() && LoadPercent < 100)
+            t->SetIconIndex(idx, pairIcon(2 * qBound(0, LoadPercent / 25, 3), shrunk));
+        if (nav)
+            nav->StartLoadingCaption();
+        IsLoading = true;
+        return;
+    }
+    Form_Resize();
+    if (IsActive)
+        setProgressTag("0");
+    const bool skip = ProtectCreditInfo && !CreditInfoUnlocked;
+    if (CustomWB) {
+        CustomWB->SetSkipCredit(skip);
+        if (AutoFormFill)
+            CustomWB->FillForm(skip);
+        if (!OptContent.EnableFlash)
+            CustomWB->DisableFlash();
+    }
+    if (OptGeneral.SaveDocumentOnExit && fMain)
+        fMain->SaveAllDocuments();
+    if (nav)
+        nav->SetRowStatus(idx, "Completed");
+    if (t && idx >= 1 && idx <= t->Count())
+        t->SetIconIndex(idx, pairIcon(8, shrunk));
+    if (!IsActive)
+        Highlight->setEnabled(true);
+    if (fMain && !fMain->g_Focus && IsActive)
+        fMain->AddressBar->SetText(LocationURL());
+    if (nav)
+        nav->StopLoadingCaption();
+    IsLoading = false;
+}
+
+void frmDocument::WebBro_SetSecureLockIcon(int SecureLockIcon)
+{
+    IsSecure = SecureLockIcon != 0;
+    if (IsActive)
+        if (StatusBarEx* sb = statusBar())
+            sb->SetPanelIcon("Item5", IsSecure ? 2 : -1);
+}
+
+void frmDocument::WebBro_StatusTextChange(const QString& text)
+{
+    if (IsActive)
+        setStatus1(text);
+}
+
+void frmDocument::WebBro_TitleChange(const QString& text)
+{
+    SetCaption(text);
+    const int idx = Index();
+    if (frmNavigator* nav = navigator())
+        nav->SetRowCaption(idx, text);
+    if (TabStrip* t = tabs())
+        t->SetToolTipText(idx, text);
+    ModifyTabCaption(idx, text);
+}
+
+void frmDocument::WebBro_WindowClosing(bool, bool*)
+{
+    // Never deleted inside its own page's signal: Unload deletes later.
+    QTimer::singleShot(0, this, [this] { Unload(); });
+}
+
+// ---- timers -------------------------------------------------------------------
+
+void frmDocument::Highlight_Timer()
+{
+    const int idx = Index();
+    TabStrip* t = tabs();
+    const bool haveTab = t && idx >= 1 && idx <= t->Count();
+    if (haveTab) {
+        const int icon = t->IconIndex(idx);
+        const int next = icon == 8 ? 10 : icon == 9 ? 11 : icon == 10 ? 8 : icon == 11 ? 9 : icon;
+        t->SetIconIndex(idx, next);
+    }
+    Highlight->Tag = QString::number(Highlight->Tag.toInt() + 1);
+    if (Highlight->Tag.toInt() == 8 || IsActive) {
+        Highlight->setEnabled(false);
+        Highlight->Tag = "0";
+        if (haveTab) {
+            const int icon = t->IconIndex(idx);
+            if (icon == 10 || icon == 11)
+                t->SetIconIndex(idx, icon - 2);
+        }
+    }
+}
+
+void frmDocument::tmrAutoRefresh_Timer()
+{
+    AutoRefreshTicks = int16_t(AutoRefreshTicks + 1);
+    if (AutoRefreshTicks >= 1000) {
+        AutoRefreshTicks = 0;
+        WebBrowser1->Refresh2(WebBrowser::REFRESH_COMPLETELY);
+    }
+}
+
+void frmDocument::tmrKillWindow_Timer()
+{
+    tmrKillWindow->setEnabled(false);
+    PlayPopupSound();
+    Unload();
+}
+
+void frmDocument::tmrKillPopup_Timer()
+{
+    StatusBarEx* sb = statusBar();
+    if (sb)
+        sb->SetPanelIcon("Item4", sb->PanelIcon("Item4") == 5 ? 3 : 5);
+    if (tmrKillPopup->Tag.toInt() < 5) {
+        tmrKillPopup->Tag = QString::number(tmrKillPopup->Tag.toInt() + 1);
+    } else {
+        tmrKillPopup->setEnabled(false);
+        tmrKillPopup->Tag = "0";
+        if (sb)
+            sb->SetPanelIcon("Item4", OptPopup.PopupKillerEnable ? 3 : 1);
+    }
+    if (sb)
+        sb->Redraw("Item4");
+}
+
+void frmDocument::tmrSilent_Timer()
+{
+    tmrSilent->setEnabled(false);
+    WebBrowser1->SetSilent(false);
+}
+
+void frmDocument::PlayPopupSound()
+{
+    if (!OptPopup.PopupPlaySound)
+        return;
+    static QSoundEffect* player = nullptr;
+    if (!player)
+        player = new QSoundEffect(qApp);
+    player->setSource(QUrl::fromLocalFile(OptPopup.PopupSoundFile));
+    player->play();
+}
+
+void frmDocument::setStatus1(const QString& text)
+{
+    if (StatusBarEx* sb = statusBar())
+        sb->SetPanelText("Item1", text);
+}
+
+void frmDocument::setProgressTag(const QString& percent)
+{
+    if (StatusBarEx* sb = statusBar()) {
+        sb->SetTag(percent);
+        sb->Redraw("Item6");
+    }
+}

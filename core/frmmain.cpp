@@ -1,75 +1,1051 @@
 #include "frmmain.h"
 
+#include "core/blacklist.h"
+#include "core/firstpage.h"
 #include "core/frmdocument.h"
+#include "core/frmload.h"
+#include "core/frmnavigator.h"
 #include "core/globals.h"
+#include "core/keyboardhook.h"
 #include "core/maincode.h"
+#include "core/optionrecords.h"
+#include "core/saveddocuments.h"
+#include "core/settingskeys.h"
 #include "core/strings.h"
+#include "core/typedaddresses.h"
+#include "interface/cmediaprogress.h"
+#include "interface/favorites.h"
+#include "platform/apppath.h"
+#include "platform/comboex.h"
+#include "platform/historycleaner.h"
+#include "platform/mdiarea.h"
+#include "platform/msgbox.h"
+#include "platform/popupmenu.h"
+#include "platform/rebar.h"
+#include "platform/resstrings.h"
+#include "platform/settingsstore.h"
+#include "platform/statusbar.h"
+#include "platform/tabstrip.h"
+#include "platform/trayhost.h"
+#include "platform/twips.h"
+#include "platform/vbconvert.h"
+#include "platform/vbtimer.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QCursor>
 #include <QDir>
-#include <QMdiArea>
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+using namespace SettingsKeys;
+
+// The shortcuts of the frame, run by the application-wide key filter.
+class FrameKeyboardHook : public KeyboardHook
+{
+public:
+    explicit FrameKeyboardHook(frmMain* frame) : KeyboardHook(frame), m_frame(frame) {}
+
+    bool HasActiveDocument() const override { return m_frame->ActiveDocument() != nullptr; }
+
+    void Run(Shortcuts::Action action) override
+    {
+        using A = Shortcuts::Action;
+        switch (action) {
+        case A::FocusAddressBar:
+            m_frame->goNew->setFocus();
+            QCoreApplication::processEvents();
+            m_frame->AddressBar->setFocus();
+            break;
+        case A::Stop: m_frame->mnuNavigateStop(); break;
+        case A::NextTab: m_frame->SwitchTab(false); break;
+        case A::PreviousTab: m_frame->SwitchTab(true); break;
+        case A::CloseActiveDocument:
+            if (frmDocument* doc = m_frame->ActiveDocument())
+                doc->Unload();
+            break;
+        case A::Home: m_frame->Home1(); break;
+        case A::NewDocument: m_frame->LoadNewDoc(OptSites.SitesHome1); break;
+        case A::FileOpen: m_frame->mnuFileOpen(); break;
+        case A::QuickSearch: m_frame->mnuViewQSearch(); break;
+        case A::None: break;
+        }
+    }
+
+private:
+    frmMain* m_frame;
+};
+
+namespace {
+frmNavigator* navigator() { return frmNavigator::Default(); }
+} // namespace
 
 frmMain::frmMain() : QMainWindow(nullptr), Form(this)
 {
     setObjectName("frmMain");
-    MdiArea = new QMdiArea(this);
-    MdiArea->setViewMode(QMdiArea::SubWindowView);
-    setCentralWidget(MdiArea);
-    resize(1000, 700);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    cReBar1 = new ReBar(central);
+    column->addWidget(cReBar1);
+
+    // The address row: the bar, the Go button and the new-tab box.
+    auto* addressRow = new QWidget(cReBar1);
+    auto* rowLayout = new QHBoxLayout(addressRow);
+    rowLayout->setContentsMargins(2, 1, 2, 1);
+    AddressBar = new ComboEx(addressRow);
+    Go = new QPushButton("Go", addressRow);
+    Go->setEnabled(false);
+    goNew = new QCheckBox("New Tab", addressRow);
+    rowLayout->addWidget(AddressBar, 1);
+    rowLayout->addWidget(Go);
+    rowLayout->addWidget(goNew);
+
+    // The tab band: the strip and the two arrangement buttons.
+    Picture6 = new QWidget(cReBar1);
+    auto* tabLayout = new QHBoxLayout(Picture6);
+    tabLayout->setContentsMargins(0, 0, 0, 0);
+    vbalDTabControl1 = new TabStrip(Picture6);
+    Picture7 = new QToolButton(Picture6);
+    Picture7->setText("=");
+    Picture7->setToolTip("Tile");
+    Picture8 = new QToolButton(Picture6);
+    Picture8->setText("#");
+    Picture8->setToolTip("Cascade");
+    tabLayout->addWidget(vbalDTabControl1, 1);
+    tabLayout->addWidget(Picture7);
+    tabLayout->addWidget(Picture8);
+
+    cReBar1->AddBand("Toolbar1", new QToolBar(cReBar1));
+    cReBar1->AddBand("Toolbar2", new QToolBar(cReBar1));
+    cReBar1->AddBand("Addressbar", addressRow);
+    cReBar1->AddBand("Tabbar", Picture6);
+
+    auto* split = new QSplitter(Qt::Horizontal, central);
+    sidebar = new QTabWidget(split);
+    auto* favorites = new QWidget;
+    auto* favLayout = new QVBoxLayout(favorites);
+    btnAdd = new QPushButton(favorites);
+    btnOrganize = new QPushButton(favorites);
+    favLayout->addWidget(btnAdd);
+    favLayout->addWidget(btnOrganize);
+    favLayout->addStretch();
+    sidebar->addTab(favorites, "Favorites");
+    Text1 = new QPlainTextEdit;
+    sidebar->addTab(Text1, "Notes");
+    MdiArea1 = new MdiArea(split);
+    MdiArea1->setViewMode(QMdiArea::SubWindowView);
+    split->addWidget(sidebar);
+    split->addWidget(MdiArea1);
+    split->setStretchFactor(1, 1);
+    column->addWidget(split, 1);
+    setCentralWidget(central);
+
+    vbalStatusBar1 = new StatusBarEx(this);
+    setStatusBar(vbalStatusBar1);
+    // Page status text takes the rest of the bar; the clock, the options, popup
+    // killer and security icons, the drawn progress and a spare panel follow.
+    vbalStatusBar1->AddPanel("Item1", 100, 0, -1, QString(), true);
+    vbalStatusBar1->AddPanel("Item2", 70);
+    vbalStatusBar1->AddPanel("Item3", 22);
+    vbalStatusBar1->AddPanel("Item4", 22);
+    vbalStatusBar1->AddPanel("Item5", 22);
+    vbalStatusBar1->AddPanel("Item6", 110, StatusBarEx::OwnerDraw);
+    vbalStatusBar1->AddPanel("Item7", 16);
+
+    tmrClock = new VbTimer(this);
+    tmrClock->setInterval(1000);
+    FavoritesTimer = new VbTimer(this);
+    HistoryTimer = new VbTimer(this);
+
+    connect(AddressBar, &ComboEx::GotFocus, this, &frmMain::AddressBar_GotFocus);
+    connect(AddressBar, &ComboEx::LostFocus, this, &frmMain::AddressBar_LostFocus);
+    connect(AddressBar, &ComboEx::ListOpen, this, &frmMain::AddressBar_ListOpen);
+    connect(AddressBar, &ComboEx::ListClosed, this, &frmMain::AddressBar_ListClosed);
+    connect(AddressBar, &ComboEx::Change, this, &frmMain::AddressBar_Change);
+    connect(AddressBar, &ComboEx::Click, this, &frmMain::AddressBar_Click);
+    connect(AddressBar, &ComboEx::KeyDown, this, &frmMain::AddressBar_KeyDown);
+    connect(Go, &QPushButton::clicked, this, &frmMain::Go_Click);
+    connect(vbalDTabControl1, &TabStrip::TabClick, this, &frmMain::vbalDTabControl1_TabClick);
+    connect(vbalDTabControl1, &TabStrip::TabDoubleClick, this, &frmMain::vbalDTabControl1_TabDoubleClick);
+    connect(vbalDTabControl1, &TabStrip::TabClose, this, &frmMain::vbalDTabControl1_TabClose);
+    connect(vbalDTabControl1, &TabStrip::BarClick, this, &frmMain::vbalDTabControl1_BarClick);
+    connect(Picture7, &QToolButton::clicked, this, &frmMain::Picture7_Click);
+    connect(Picture8, &QToolButton::clicked, this, &frmMain::Picture8_Click);
+    connect(MdiArea1, &QMdiArea::subWindowActivated, this, &frmMain::onSubWindowActivated);
 }
 
+frmMain::~frmMain() = default;
+
 void frmMain::Form_Load() { MDIForm_Load(); }
-bool frmMain::Form_QueryUnload(UnloadMode mode) { return MDIForm_QueryUnload(mode); }
+void frmMain::Form_Resize() { MDIForm_Resize(); }
+bool frmMain::Form_QueryUnload(UnloadMode mode)
+{
+    MDIForm_QueryUnload(mode);
+    return false;
+}
 bool frmMain::Form_Unload()
 {
     MDIForm_Unload();
     return false;
 }
 
+// ---- life cycle -------------------------------------------------------------
+
 void frmMain::MDIForm_Load()
 {
     SetTag("1120");
     LoadFormStrings(this);
+    btnAdd->setText(LoadResString(1079).value_or(btnAdd->text()));
+    btnAdd->setToolTip(btnAdd->text());
+    btnOrganize->setText(LoadResString(1080).value_or(btnOrganize->text()));
+    btnOrganize->setToolTip(btnOrganize->text());
     MainCode::HookMainWindow(this);
-    // The first page: the command line when there is one.
-    const QString command = MainCode::AbsoluteCommandTarget(
-        MainCode::StripCommandQuotes(MainCode::StartCommandLine()), QDir::currentPath());
-    if (!command.isEmpty())
-        LoadNewDoc(command);
+    m_hook = new FrameKeyboardHook(this);
+    qApp->installEventFilter(m_hook);
+    BuildInterface();
+    RefreshFavorites(true);
+    LoadSettings();
+    tmrClock->setEnabled(true);
+    CheckDefaultBrowser();
+    RefreshHistory();
+    LoadNotes();
+    OpenFirstPage();
 }
 
-bool frmMain::MDIForm_QueryUnload(UnloadMode) { return false; }
+void frmMain::OpenFirstPage()
+{
+    bool firstTime = true;
+    FirstTime.load(firstTime);
+    int16_t count = 0;
+    SettingsKeys::DocumentCount.load(count);
+    const FirstPage::Plan plan = FirstPage::Decide(firstTime, MainCode::StartCommandLine(),
+                                                   OptGeneral.SaveDocumentOnExit, OptGeneral.LoadAction, count);
+    if (firstTime) {
+        FirstTime.save(false);
+        SettingsStore::Sync();
+    }
+    switch (plan.kind) {
+    case FirstPage::Kind::QuickTour:
+    case FirstPage::Kind::CommandLine: LoadNewDoc(plan.target); break;
+    case FirstPage::Kind::Home1: LoadNewDoc(OptSites.SitesHome1); break;
+    case FirstPage::Kind::LoadAllDocuments: LoadAllDocuments(); break;
+    case FirstPage::Kind::AskLoad: frmLoad::ShowModal(); break;
+    case FirstPage::Kind::Nothing: break;
+    }
+}
+
+void frmMain::MDIForm_Resize()
+{
+    // The address row's formulas, in twips; the row's own layout keeps the
+    // controls in this order, so only the bar's width needs holding to them.
+    const int W = Width();
+    const double barWidth = W - Twips::fromPixelsX(Go->width()) - Twips::fromPixelsX(goNew->width())
+        - Twips::fromPixelsX(AddressBar->x()) - 700;
+    const int bar = barWidth < 0 ? 0 : int(std::lround(barWidth));
+    AddressBar->setMaximumWidth(Twips::toPixelsX(bar));
+    cReBar1->Relayout();
+    if (WindowState() == FormWindowState::Minimized && OptGeneral.MinimizeToTray && TrayHost::Available()) {
+        hide();
+        if (!OptGeneral.TrayPassword.isEmpty())
+            MainCode::ReleaseInstanceMutex();
+    }
+}
+
+void frmMain::MDIForm_QueryUnload(UnloadMode)
+{
+    if (OptGeneral.SaveDocumentOnExit)
+        SaveAllDocuments();
+    if (OptHistory.CleanAddress)
+        AddressBar->Clear();
+    int flags = 0;
+    if (OptHistory.CleanCookies)
+        flags += 2;
+    if (OptHistory.CleanHistory)
+        flags += 4;
+    if (OptHistory.CleanTemp)
+        flags += 1;
+    if (flags != 0) {
+        // A failing cleaner is ignored here; the unload goes on either way.
+        if (HistoryCleanerHook)
+            HistoryCleanerHook(flags);
+        else
+            HistoryCleaner::clean(flags, HistoryCleaner::When::AtExit);
+    }
+}
 
 void frmMain::MDIForm_Unload()
 {
     g_bClosing = true;
     Forms::SetClosing(true);
     MainCode::UnhookMainWindow(this);
+    if (m_hook) {
+        qApp->removeEventFilter(m_hook);
+        delete m_hook;
+        m_hook = nullptr;
+    }
+    SaveSettings();
+    SaveLayout();
+    mnuEditResetFont();
+    if (frmNavigator* nav = ExistingInstance<frmNavigator>()) {
+        nav->SetTag("1");
+        nav->Unload();
+    }
+    if (OptGeneral.MinimizeToTray)
+        RemoveTrayIcon();
+    SaveNotes();
+    CloseHistory();
+    ReleaseRebar();
     for (Form* f : Forms::All())
         if (f != this)
             f->Unload(UnloadMode::FormMDIForm);
+    tmrClock->setEnabled(false);
+    FavoritesTimer->setEnabled(false);
+    HistoryTimer->setEnabled(false);
     MainCode::ReleaseInstanceMutex();
     // The program ends with the frame, whatever other windows think.
     QCoreApplication::exit(0);
 }
 
-void frmMain::LoadNewDoc(const QString& target)
+// ---- settings ---------------------------------------------------------------
+
+void frmMain::setMenuChecked(const char* key, bool checked)
 {
-    auto* doc = new frmDocument();
-    QMdiSubWindow* sub = MdiArea->addSubWindow(doc);
-    sub->setSystemMenu(nullptr);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    doc->Load();
-    doc->NavigateDoc(target);
-    sub->showMaximized();
-    MdiArea->setActiveSubWindow(sub);
+    if (m_cMenu)
+        m_cMenu->setChecked(m_cMenu->IndexForKey(key), checked);
+}
+
+void frmMain::LoadSettings()
+{
+    // Each step on its own: a text that does not convert skips only that step.
+    float f = 0;
+    if (MainLeft.load(f))
+        Move(int(f), Top(), Width(), Height());
+    if (MainTop.load(f))
+        Move(Left(), int(f), Width(), Height());
+    if (MainWidth.load(f))
+        Move(Left(), Top(), int(f), Height());
+    if (MainHeight.load(f))
+        Move(Left(), Top(), Width(), int(f));
+    bool b = false;
+    if (MainMaximized.load(b) && b)
+        SetWindowState(FormWindowState::Maximized);
+
+    if (frmNavigator* nav = navigator()) {
+        auto geometryStep = [&](const Key& key, int current, auto apply) {
+            const auto v = VbConvert::CSng(key.read(VbConvert::FormatInteger(current)));
+            if (v)
+                apply(int(*v));
+        };
+        geometryStep(NavigatorLeft, nav->Left(), [&](int v) { nav->Move(v, nav->Top(), nav->Width(), nav->Height()); });
+        geometryStep(NavigatorTop, nav->Top(), [&](int v) { nav->Move(nav->Left(), v, nav->Width(), nav->Height()); });
+        geometryStep(NavigatorWidth, nav->Width(), [&](int v) { nav->Move(nav->Left(), nav->Top(), v, nav->Height()); });
+        geometryStep(NavigatorHeight, nav->Height(), [&](int v) { nav->Move(nav->Left(), nav->Top(), nav->Width(), v); });
+        if (NavigatorVisible.load(b))
+            nav->SetVisible(b);
+        setMenuChecked("mnuViewNavigator", nav->Visible());
+    }
+
+    const struct { const Key& key; const char* band; const char* item; } bands[] = {
+        {BrowseToolbarVisible, "Toolbar1", "mnuViewBrowseToolbar"},
+        {SitesToolbarVisible, "Toolbar2", "mnuViewSitesToolbar"},
+        {AddressBarVisible, "Addressbar", "mnuViewAddressBar"},
+        {TabsBarVisible, "Tabbar", "mnuViewTabsBar"}};
+    for (const auto& band : bands) {
+        if (!band.key.load(b))
+            continue;
+        cReBar1->SetBandVisible(band.band, b);
+        setMenuChecked(band.item, b);
+    }
+
+    int16_t n = 0;
+    if (HistoryCount.load(n))
+        for (int i = 1; i <= n; ++i)
+            AddressBar->InsertItem(0, HistorySite.readAt(i), 4);
+
+    if (StatusBarVisible.load(b)) {
+        vbalStatusBar1->setVisible(b);
+        setMenuChecked("mnuViewStatusBar", b);
+    }
+    if (GoNew.load(b))
+        goNew->setChecked(b);
+
+    SaveDocumentOnExit.load(OptGeneral.SaveDocumentOnExit);
+    LoadAction.load(OptGeneral.LoadAction);
+    if (MinimizeToTray.load(OptGeneral.MinimizeToTray) && OptGeneral.MinimizeToTray)
+        AddTrayIcon();
+    TrayPassword.load(OptGeneral.TrayPassword);
+    CheckIfDefault.load(OptGeneral.CheckIfDefault);
+
+    CleanAddress.load(OptHistory.CleanAddress);
+    CleanSearch.load(OptHistory.CleanSearch);
+    CleanCookies.load(OptHistory.CleanCookies);
+    CleanHistory.load(OptHistory.CleanHistory);
+    CleanTemp.load(OptHistory.CleanTemp);
+
+    SitesHome1.load(OptSites.SitesHome1);
+    SitesHome2.load(OptSites.SitesHome2);
+    SitesSearch.load(OptSites.SitesSearch);
+    SitesNews.load(OptSites.SitesNews);
+    SitesMail.load(OptSites.SitesMail);
+
+    if (EnableSidebar.load(OptSidebar.EnableSidebar) && !OptSidebar.EnableSidebar)
+        sidebar->hide();
+    QNFontName.load(OptSidebar.QNFontName);
+    if (OptSidebar.QNFontName.isEmpty())
+        OptSidebar.QNFontName = "Arial";
+    QFont font = Text1->font();
+    font.setFamily(OptSidebar.QNFontName);
+    Text1->setFont(font);
+    if (QNFontSize.load(OptSidebar.QNFontSize) && OptSidebar.QNFontSize > 0) {
+        font.setPointSize(OptSidebar.QNFontSize);
+        Text1->setFont(font);
+    }
+    if (QNColor.load(OptSidebar.QNColor)) {
+        QPalette pal = Text1->palette();
+        const uint32_t c = uint32_t(OptSidebar.QNColor);
+        pal.setColor(QPalette::Text, QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+        Text1->setPalette(pal);
+    }
+    if (QNBold.load(OptSidebar.QNBold)) {
+        font.setBold(OptSidebar.QNBold);
+        Text1->setFont(font);
+    }
+    if (QNItalic.load(OptSidebar.QNItalic)) {
+        font.setItalic(OptSidebar.QNItalic);
+        Text1->setFont(font);
+    }
+    if (QNUnderline.load(OptSidebar.QNUnderline)) {
+        font.setUnderline(OptSidebar.QNUnderline);
+        Text1->setFont(font);
+    }
+
+    // The interval is a 16-bit product: above 546 minutes it overflows, the step
+    // fails and the timer keeps its earlier Interval (0 at design: never fires).
+    auto reloadTimer = [](const Key& key, int16_t& minutes, VbTimer* timer) {
+        if (!key.load(minutes) || minutes <= 0)
+            return;
+        const int product = int(minutes) * 60;
+        if (product <= 32767)
+            timer->setInterval(product);
+        timer->setEnabled(true);
+    };
+    reloadTimer(FavRefresh, OptSidebar.FavRefresh, FavoritesTimer);
+    reloadTimer(HistRefresh, OptSidebar.HistRefresh, HistoryTimer);
+
+    if (CustomLinksCount.load(OptCustomLinks.CustomLinksCount)) {
+        if (OptCustomLinks.CustomLinksCount == -1) {
+            OptCustomLinks.CustomLinksCount = int16_t(IELinkCount);
+            for (int i = 1; i <= IELinkCount && i <= 10; ++i) {
+                OptCustomLinks.CustomLinksName[size_t(i)] = IELinkNames.value(i);
+                OptCustomLinks.CustomLinksURL[size_t(i)] = IELinkURLs.value(i);
+            }
+        } else {
+            for (int i = 1; i <= OptCustomLinks.CustomLinksCount && i <= 10; ++i) {
+                OptCustomLinks.CustomLinksName[size_t(i)] = CustomLinksName.readAt(i);
+                OptCustomLinks.CustomLinksURL[size_t(i)] = CustomLinksURL.readAt(i);
+            }
+        }
+    }
+    BuildSitesToolbar();
+
+    LoadSkinList();
+    bool found = false;
+    for (int i = 1; i <= OptSkins.SkinCount && i < int(OptSkins.SkinNames.size()); ++i)
+        found = found || OptSkins.SkinNames[size_t(i)] == OptSkins.ActiveSkin;
+    if (!found) {
+        OptSkins.ActiveSkin = "none";
+        MsgBox(LoadResString(15002).value_or("15002"), MsgBoxStyle::OKOnly, QApplication::applicationName());
+    }
+    g_sNextSkin = OptSkins.ActiveSkin;
+
+    ControlNavNew.load(OptControl.ControlNavNew);
+    ControlSitesNew.load(OptControl.ControlSitesNew);
+    ControlFavNew.load(OptControl.ControlFavNew);
+    ControlHistNew.load(OptControl.ControlHistNew);
+    ControlLeft.load(OptControl.ControlLeft);
+    ControlShiftLeft.load(OptControl.ControlShiftLeft);
+    ControlRight.load(OptControl.ControlRight);
+    ControlShiftRight.load(OptControl.ControlShiftRight);
+    ControlDouble.load(OptControl.ControlDouble);
+
+    const struct { const Key& key; bool& field; const char* item; } content[] = {
+        {EnableImages, OptContent.EnableImages, "mnuContentImage"},
+        {EnableSound, OptContent.EnableSound, "mnuContentSound"},
+        {EnableVideo, OptContent.EnableVideo, "mnuContentVideo"},
+        {EnableScripts, OptContent.EnableScripts, "mnuContentScripts"},
+        {EnableJava, OptContent.EnableJava, "mnuContentJava"},
+        {EnableActiveXDL, OptContent.EnableActiveXDL, "mnuContentDLACTX"},
+        {EnableActiveXRUN, OptContent.EnableActiveXRUN, "mnuContentRUNACTX"},
+        {EnableFlash, OptContent.EnableFlash, "mnuContentFlash"},
+        {SuppressErrors, OptContent.SuppressErrors, "mnuContentSuppressErrors"},
+        {SuppressScriptErrors, OptContent.SuppressScriptErrors, "mnuContentSuppressScriptErrors"}};
+    for (const auto& c : content) {
+        c.key.load(c.field);
+        setMenuChecked(c.item, c.field);
+    }
+
+    AutoFormFillKey.load(AutoFormFill);
+    setMenuChecked("mnuContentAutoFill", AutoFormFill);
+    ProtectCreditInfoKey.load(ProtectCreditInfo);
+    CreditInfoPasswordKey.load(CreditInfoPassword);
+
+    if (PopupKillerEnable.load(OptPopup.PopupKillerEnable))
+        vbalStatusBar1->SetPanelIcon("Item4", OptPopup.PopupKillerEnable ? 3 : 1);
+    PopupCtrlEnable.load(OptPopup.PopupCtrlEnable);
+    PopupPlaySound.load(OptPopup.PopupPlaySound);
+    PopupSoundFile.load(OptPopup.PopupSoundFile);
+
+    LoadBlacklist();
+}
+
+void frmMain::SaveSettings()
+{
+    if (frmNavigator* nav = ExistingInstance<frmNavigator>())
+        NavigatorVisible.save(nav->Visible());
+    BrowseToolbarVisible.save(cReBar1->BandVisible("Toolbar1"));
+    SitesToolbarVisible.save(cReBar1->BandVisible("Toolbar2"));
+    AddressBarVisible.save(cReBar1->BandVisible("Addressbar"));
+    TabsBarVisible.save(cReBar1->BandVisible("Tabbar"));
+
+    const QStringList kept = TypedAddresses::KeptForSave(TypedAddresses());
+    for (int i = 0; i < kept.size(); ++i)
+        HistorySite.writeAt(i + 1, kept[i]);
+    HistoryCount.save(int32_t(kept.size()));
+
+    GoNew.save(goNew->isChecked());
+    StatusBarVisible.save(!vbalStatusBar1->isHidden());
+    if (WindowState() != FormWindowState::Minimized) {
+        // The window's normal geometry, so a maximised frame keeps its restore size.
+        MainLeft.save(float(Left()));
+        MainTop.save(float(Top()));
+        MainWidth.save(float(Width()));
+        MainHeight.save(float(Height()));
+        if (frmNavigator* nav = ExistingInstance<frmNavigator>()) {
+            NavigatorLeft.save(float(nav->Left()));
+            NavigatorTop.save(float(nav->Top()));
+            NavigatorWidth.save(float(nav->Width()));
+            NavigatorHeight.save(float(nav->Height()));
+        }
+    }
+    MainMaximized.save(WindowState() == FormWindowState::Maximized);
+
+    SaveDocumentOnExit.save(OptGeneral.SaveDocumentOnExit);
+    LoadAction.save(OptGeneral.LoadAction);
+    MinimizeToTray.save(OptGeneral.MinimizeToTray);
+    TrayPassword.save(OptGeneral.TrayPassword);
+    CheckIfDefault.save(OptGeneral.CheckIfDefault);
+
+    CleanAddress.save(OptHistory.CleanAddress);
+    CleanSearch.save(OptHistory.CleanSearch);
+    CleanCookies.save(OptHistory.CleanCookies);
+    CleanHistory.save(OptHistory.CleanHistory);
+    CleanTemp.save(OptHistory.CleanTemp);
+
+    SitesHome1.save(OptSites.SitesHome1);
+    SitesHome2.save(OptSites.SitesHome2);
+    SitesSearch.save(OptSites.SitesSearch);
+    SitesNews.save(OptSites.SitesNews);
+    SitesMail.save(OptSites.SitesMail);
+
+    EnableSidebar.save(OptSidebar.EnableSidebar);
+    QNFontName.save(OptSidebar.QNFontName);
+    QNFontSize.save(int32_t(OptSidebar.QNFontSize));
+    QNColor.save(OptSidebar.QNColor);
+    QNBold.save(OptSidebar.QNBold);
+    QNItalic.save(OptSidebar.QNItalic);
+    QNUnderline.save(OptSidebar.QNUnderline);
+    FavRefresh.save(int32_t(OptSidebar.FavRefresh));
+    HistRefresh.save(int32_t(OptSidebar.HistRefresh));
+
+    // The record holds ten links; a larger count is written as the ten it holds.
+    const int links = qBound(-1, int(OptCustomLinks.CustomLinksCount), 10);
+    CustomLinksCount.save(int32_t(links));
+    for (int i = 1; i <= links; ++i) {
+        CustomLinksName.writeAt(i, OptCustomLinks.CustomLinksName[size_t(i)]);
+        CustomLinksURL.writeAt(i, OptCustomLinks.CustomLinksURL[size_t(i)]);
+    }
+
+    CurrentSkin.save(g_sNextSkin);
+    ToolbarLargeBitmap.save(OptSkins.ToolbarLargeBitmap);
+    ToolbarSmallBitmap.save(OptSkins.ToolbarSmallBitmap);
+
+    ControlNavNew.save(OptControl.ControlNavNew);
+    ControlSitesNew.save(OptControl.ControlSitesNew);
+    ControlFavNew.save(OptControl.ControlFavNew);
+    ControlHistNew.save(OptControl.ControlHistNew);
+    ControlLeft.save(OptControl.ControlLeft);
+    ControlShiftLeft.save(OptControl.ControlShiftLeft);
+    ControlRight.save(OptControl.ControlRight);
+    ControlShiftRight.save(OptControl.ControlShiftRight);
+    ControlDouble.save(OptControl.ControlDouble);
+
+    EnableImages.save(OptContent.EnableImages);
+    EnableSound.save(OptContent.EnableSound);
+    EnableVideo.save(OptContent.EnableVideo);
+    EnableScripts.save(OptContent.EnableScripts);
+    EnableJava.save(OptContent.EnableJava);
+    EnableActiveXDL.save(OptContent.EnableActiveXDL);
+    EnableActiveXRUN.save(OptContent.EnableActiveXRUN);
+    EnableFlash.save(OptContent.EnableFlash);
+    SuppressErrors.save(OptContent.SuppressErrors);
+    SuppressScriptErrors.save(OptContent.SuppressScriptErrors);
+
+    AutoFormFillKey.save(AutoFormFill);
+    ProtectCreditInfoKey.save(ProtectCreditInfo);
+    CreditInfoPasswordKey.save(CreditInfoPassword);
+
+    PopupKillerEnable.save(OptPopup.PopupKillerEnable);
+    PopupCtrlEnable.save(OptPopup.PopupCtrlEnable);
+    PopupPlaySound.save(OptPopup.PopupPlaySound);
+    PopupSoundFile.save(OptPopup.PopupSoundFile);
+
+    SaveBlacklist();
+    SettingsStore::Sync();
+}
+
+void frmMain::LoadBlacklist()
+{
+    const auto entries = Blacklist::Read(Blacklist::FilePath());
+    if (!entries)
+        return;
+    for (const QString& e : *entries) {
+        if (OptPopup.BlacklistCount == INT16_MAX)
+            break;
+        ++OptPopup.BlacklistCount;
+        OptPopup.Blacklist.append(e);
+    }
+}
+
+void frmMain::SaveBlacklist()
+{
+    // A file that cannot be written ends this quietly; the exit goes on.
+    Blacklist::Write(Blacklist::FilePath(), OptPopup.Blacklist.mid(1, OptPopup.BlacklistCount));
+}
+
+// ---- parts of the frame that other features fill in ------------------------
+// Each does what its feature needs of it today and nothing it cannot do yet.
+
+void frmMain::BuildInterface()
+{
+    // The seven run-time menus exist from the start; their items come with the menus.
+    for (PopupMenu** menu : {&m_cMenu, &m_cNew, &m_cRefresh, &m_cStop, &m_cTabMenu, &m_cNavToolbar, &m_cSitesToolbar})
+        if (!*menu) {
+            *menu = new PopupMenu(this);
+            (*menu)->setHWndOwner(this);
+        }
+    // The skin and the toolbar strips are read here, before the other settings,
+    // so that the exit never writes empty values over stored ones.
+    CurrentSkin.load(OptSkins.ActiveSkin);
+    ToolbarLargeBitmap.load(OptSkins.ToolbarLargeBitmap);
+    ToolbarSmallBitmap.load(OptSkins.ToolbarSmallBitmap);
+    vbalStatusBar1->SetPanelIcon("Item4", 1);
+}
+
+void frmMain::LoadSkinList()
+{
+    // Element 1 is "none", then one entry per skin picture in the skins folder.
+    OptSkins.SkinCount = 1;
+    OptSkins.SkinNames[1] = "none";
+    const QStringList files =
+        QDir(AppPath() + "/skins").entryList({"*.qvs"}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    for (const QString& f : files) {
+        if (OptSkins.SkinCount + 1 >= int(OptSkins.SkinNames.size()))
+            break;
+        ++OptSkins.SkinCount;
+        OptSkins.SkinNames[size_t(OptSkins.SkinCount)] = f.left(f.size() - 4);
+    }
+}
+
+void frmMain::RefreshFavorites(bool) {}
+void frmMain::RefreshHistory() {}
+void frmMain::CloseHistory() {}
+void frmMain::LoadNotes() {}
+void frmMain::SaveNotes() {}
+void frmMain::SaveLayout() {}
+void frmMain::ReleaseRebar() {}
+void frmMain::BuildSitesToolbar() {}
+void frmMain::AddTrayIcon() {}
+void frmMain::RemoveTrayIcon() {}
+void frmMain::CheckDefaultBrowser() {}
+void frmMain::ModifyMenu() {}
+void frmMain::mnuViewQSearch() {}
+void frmMain::mnuEditResetFont()
+{
+    if (frmDocument* doc = ActiveDocument())
+        doc->ResetZoom();
+}
+
+void frmMain::mnuNavigateStop()
+{
+    if (frmDocument* doc = ActiveDocument())
+        doc->StopDoc();
+}
+
+void frmMain::Home1()
+{
+    if (frmDocument* doc = ActiveDocument())
+        doc->NavigateDoc(OptSites.SitesHome1);
+    else
+        LoadNewDoc(OptSites.SitesHome1);
+}
+
+void frmMain::NewHome1() { LoadNewDoc(OptSites.SitesHome1); }
+
+void frmMain::Back()
+{
+    if (frmDocument* doc = ActiveDocument())
+        doc->GoBackDoc();
+}
+
+void frmMain::Forward()
+{
+    if (frmDocument* doc = ActiveDocument())
+        doc->GoForwardDoc();
+}
+
+void frmMain::mnuFileOpen()
+{
+    Dialogs::FileRequest req;
+    req.filter = "Web pages (*.htm *.html *.xht *.xhtml);;All files (*)";
+    NoModalDialog = false;
+    const auto file = Dialogs::GetFile(req);
+    NoModalDialog = true;
+    if (file)
+        LoadNewDoc(*file);
+}
+
+void frmMain::mnuContentFlash()
+{
+    OptContent.EnableFlash = !OptContent.EnableFlash;
+    setMenuChecked("mnuContentFlash", OptContent.EnableFlash);
+}
+
+void frmMain::SaveAllDocuments() { SavedDocuments::SaveAllDocuments(); }
+
+void frmMain::LoadAllDocuments()
+{
+    SavedDocuments::LoadAllDocuments([this](const QString& url) { LoadNewDoc(url); });
+}
+
+// ---- documents ----------------------------------------------------------------
+
+QMdiSubWindow* frmMain::subWindowOf(frmDocument* doc) const
+{
+    for (QMdiSubWindow* sub : MdiArea1->subWindowList())
+        if (sub->widget() == doc)
+            return sub;
+    return nullptr;
 }
 
 frmDocument* frmMain::ActiveDocument() const
 {
-    QMdiSubWindow* sub = MdiArea->currentSubWindow();
-    return sub ? qobject_cast<frmDocument*>(sub->widget()) : nullptr;
+    QMdiSubWindow* sub = MdiArea1->currentSubWindow();
+    auto* doc = sub ? qobject_cast<frmDocument*>(sub->widget()) : nullptr;
+    return doc && !doc->IsUnloading() ? doc : nullptr;
 }
 
 Form* frmMain::ActiveDocumentForm() const { return ActiveDocument(); }
+
+frmDocument* frmMain::DocumentAt(int index) const
+{
+    frmNavigator* nav = ExistingInstance<frmNavigator>();
+    return nav ? qobject_cast<frmDocument*>(nav->RowDocument(index)) : nullptr;
+}
+
+int frmMain::DocumentCount() const
+{
+    frmNavigator* nav = ExistingInstance<frmNavigator>();
+    return nav ? nav->RowCount() : 0;
+}
+
+void frmMain::BringToFront(frmDocument* doc)
+{
+    if (QMdiSubWindow* sub = doc ? subWindowOf(doc) : nullptr) {
+        MdiArea1->setActiveSubWindow(sub);
+        sub->raise();
+    }
+}
+
+int frmMain::AttachDocument(frmDocument* doc, const QString& caption)
+{
+    frmNavigator* nav = navigator();
+    const int index = nav ? nav->AddRow(nav->RowCount() + 1, doc, caption, !caption.isEmpty()) : 0;
+    doc->SetIndex(index);
+    vbalDTabControl1->AddTab(QString(), caption, 0);
+    return index;
+}
+
+frmDocument* frmMain::CreateDocumentWindow()
+{
+    auto* doc = new frmDocument();
+    QMdiSubWindow* sub = MdiArea1->addSubWindow(doc, Qt::SubWindow);
+    // No system menu: its own Ctrl+F4 would close a second document.
+    sub->setSystemMenu(nullptr);
+    doc->Load();
+    sub->showMaximized();
+    return doc;
+}
+
+void frmMain::DocumentUnloaded(frmDocument* doc)
+{
+    if (m_activeDoc == doc)
+        m_activeDoc = nullptr;
+    if (QMdiSubWindow* sub = subWindowOf(doc)) {
+        MdiArea1->removeSubWindow(sub);
+        sub->deleteLater();
+    }
+}
+
+void frmMain::onSubWindowActivated(QMdiSubWindow* sub)
+{
+    // Null when the application itself loses the focus: that changes nothing.
+    if (!sub)
+        return;
+    auto* doc = qobject_cast<frmDocument*>(sub->widget());
+    if (!doc || doc == m_activeDoc || doc->IsUnloading())
+        return;
+    frmDocument* previous = m_activeDoc;
+    m_activeDoc = doc;
+    if (previous)
+        previous->MdiDeactivated();
+    doc->MdiActivated();
+}
+
+void frmMain::LoadNewDoc(const QString& target)
+{
+    const QString url = Favorites::ResolveShortcutTarget(target);
+    auto* doc = new frmDocument();
+    QMdiSubWindow* sub = MdiArea1->addSubWindow(doc, Qt::SubWindow);
+    sub->setSystemMenu(nullptr);
+    frmNavigator* nav = navigator();
+    const int row = nav ? nav->AddRow(nav->RowCount() + 1, doc, url) : 0;
+    doc->SetIndex(row);
+    doc->Load();
+    const int tab = vbalDTabControl1->AddTab(QString(), url, 0);
+    doc->SetDownloadOptions();
+    doc->SetCaption(url);
+    doc->RegisterAsBrowser();
+    doc->NavigateDoc(url);
+    doc->SetCaption(doc->LocationURL());
+    sub->showMaximized();
+    MdiArea1->setActiveSubWindow(sub);
+    vbalDTabControl1->SetShrinkMarker(tab, QString());
+    doc->ModifyTabCaption(tab, doc->LocationName());
+    if (AddressBar->Count() == 0 || AddressBar->ItemText(0) != url)
+        AddressBar->InsertItem(0, url, 4);
+}
+
+// ---- tabs -----------------------------------------------------------------------
+
+void frmMain::vbalDTabControl1_TabClick(int tab, int button, int shift, int x, int y)
+{
+    frmDocument* doc = DocumentAt(tab);
+    if (vbalDTabControl1->Tag().toInt() != 0)
+        return;
+    DoTabAction(doc, tab, 0, x, y);
+    int code = 0;
+    if (button == 1)
+        code = shift == 0 ? OptControl.ControlLeft : OptControl.ControlShiftLeft;
+    else
+        code = shift == 0 ? OptControl.ControlRight : OptControl.ControlShiftRight;
+    if (code != 0)
+        DoTabAction(doc, tab, code, x, y);
+}
+
+void frmMain::vbalDTabControl1_TabDoubleClick(int tab)
+{
+    DoTabAction(DocumentAt(tab), tab, OptControl.ControlDouble, 0, 0);
+}
+
+void frmMain::vbalDTabControl1_TabClose(int)
+{
+    // The strip removes the closed tab itself, and its close button is always
+    // the active document's.
+    if (frmDocument* doc = ActiveDocument()) {
+        doc->bTabAlreadyDeleted = true;
+        doc->Unload();
+    }
+}
+
+void frmMain::vbalDTabControl1_BarClick(int button, int shift, int x, int y)
+{
+    if (button == 1 && shift == 2 && x == -1 && y == -1)
+        NewHome1();
+    else if (button == 2 && m_cNew) {
+        const QPoint p = QCursor::pos();
+        m_cNew->ShowPopupMenu(p.x(), p.y(), 0, -1);
+    }
+}
+
+void frmMain::DoTabAction(frmDocument* doc, int tab, int action, int, int)
+{
+    if (!doc)
+        return;
+    switch (action) {
+    case 0: BringToFront(doc); break;
+    case 1: doc->Unload(); break;
+    case 2:
+        vbalDTabControl1->SetShrinkMarker(tab, vbalDTabControl1->ShrinkMarker(tab).isEmpty() ? "1" : QString());
+        doc->ModifyTabCaption(tab, doc->LocationName());
+        break;
+    case 3: {
+        const QPoint p = QCursor::pos();
+        if (!m_cTabMenu)
+            break;
+        for (const char* key : {"mnuTabAutoRefresh1", "mnuTabAutoRefresh2", "mnuTabAutoRefresh5",
+                                "mnuTabAutoRefreshCustom", "mnuTabAutoRefreshStop"})
+            m_cTabMenu->setRadioCheck(m_cTabMenu->IndexForKey(key), false);
+        if (frmDocument* active = ActiveDocument()) {
+            const char* mark = "mnuTabAutoRefreshStop";
+            if (active->tmrAutoRefresh->Enabled()) {
+                const int interval = active->tmrAutoRefresh->Interval();
+                mark = interval == 60 ? "mnuTabAutoRefresh1" : interval == 120 ? "mnuTabAutoRefresh2"
+                    : interval == 300 ? "mnuTabAutoRefresh5" : "mnuTabAutoRefreshCustom";
+            }
+            m_cTabMenu->setRadioCheck(m_cTabMenu->IndexForKey(mark), true);
+        }
+        m_cTabMenu->ShowPopupMenu(p.x(), p.y(), 0, -1);
+        break;
+    }
+    case 4: doc->RefreshDoc(); break;
+    case 5: LoadNewDoc(doc->LocationURL()); break;
+    default: break;
+    }
+}
+
+namespace {
+enum class ShrinkWhich { All, Selected, Unselected };
+} // namespace
+
+static void shrinkTabs(frmMain* frame, ShrinkWhich which, bool toggle, const QString& marker)
+{
+    TabStrip* strip = frame->vbalDTabControl1;
+    const int selected = strip->SelectedTab();
+    for (int i = 1; i <= strip->Count(); ++i) {
+        if ((which == ShrinkWhich::Selected && i != selected) || (which == ShrinkWhich::Unselected && i == selected))
+            continue;
+        strip->SetShrinkMarker(i, toggle ? (strip->ShrinkMarker(i).isEmpty() ? "1" : QString()) : marker);
+        if (frmDocument* doc = frame->DocumentAt(i))
+            doc->ModifyTabCaption(i, doc->LocationName());
+    }
+}
+
+void frmMain::mnuViewTabsResetAll() { shrinkTabs(this, ShrinkWhich::All, false, QString()); }
+void frmMain::mnuViewTabsShrinkAll() { shrinkTabs(this, ShrinkWhich::All, false, "1"); }
+void frmMain::mnuViewTabsShrinkActive() { shrinkTabs(this, ShrinkWhich::Selected, false, "1"); }
+void frmMain::mnuViewTabsShrinkAllbutActive() { shrinkTabs(this, ShrinkWhich::Unselected, false, "1"); }
+void frmMain::mnuTabToggleShrink() { shrinkTabs(this, ShrinkWhich::Selected, true, QString()); }
+
+void frmMain::Picture7_Click()
+{
+    // Horizontal tiling: full-width bands, one per document, top to bottom.
+    const QList<QMdiSubWindow*> subs = MdiArea1->subWindowList();
+    if (subs.isEmpty())
+        return;
+    const QRect area = MdiArea1->viewport()->rect();
+    const int h = qMax(1, area.height() / int(subs.size()));
+    for (int i = 0; i < subs.size(); ++i) {
+        subs[i]->showNormal();
+        subs[i]->setGeometry(0, i * h, area.width(), h);
+    }
+}
+
+void frmMain::Picture8_Click()
+{
+    for (QMdiSubWindow* sub : MdiArea1->subWindowList())
+        sub->showNormal();
+    MdiArea1->cascadeSubWindows();
+}
+
+void frmMain::SwitchTab(bool backwards)
+{
+    const int n = vbalDTabControl1->Count();
+    if (n <= 1)
+        return;
+    int sel = vbalDTabControl1->SelectedTab();
+    if (sel < 1)
+        sel = backwards ? 2 : 0;
+    int next = backwards ? sel - 1 : sel + 1;
+    if (next > n)
+        next = 1;
+    if (next < 1)
+        next = n;
+    vbalDTabControl1->SetSelectedTab(next);
+    vbalDTabControl1_TabClick(next, 1, 0, 0, 0);
+}
+
+// ---- the address bar ------------------------------------------------------------
+
+QStringList frmMain::TypedAddresses() const
+{
+    QStringList list;
+    for (int i = 0; i < AddressBar->Count(); ++i)
+        list << AddressBar->ItemText(i);
+    return list;
+}
+
+void frmMain::InsertTypedAddress(const QString& text) { AddressBar->InsertItem(0, text, 4); }
+
+void frmMain::AddressBar_GotFocus() { g_Focus = true; }
+void frmMain::AddressBar_LostFocus() { g_Focus = false; }
+void frmMain::AddressBar_ListOpen() { bAddressListOpen = true; }
+void frmMain::AddressBar_ListClosed() { bAddressListOpen = false; }
+void frmMain::AddressBar_Change() { Go->setEnabled(!AddressBar->Text().isEmpty()); }
+
+void frmMain::AddressBar_Click()
+{
+    const QString text = AddressBar->Text();
+    if (bAddressListOpen || text.isEmpty())
+        return;
+    frmDocument* doc = ActiveDocument();
+    if (!doc) {
+        LoadNewDoc(text);
+        return;
+    }
+    doc->NavigateDoc(text);
+    if (AddressBar->Count() == 0 || AddressBar->ItemText(0) != text)
+        InsertTypedAddress(text);
+}
+
+void frmMain::AddressBar_KeyDown(int keyCode, int)
+{
+    if (keyCode != 13)
+        return;
+    if (CtrlKeyDown)
+        AddressBar->SetText("http://www." + AddressBar->Text() + ".com");
+    const QString text = AddressBar->Text();
+    if (text.isEmpty())
+        return;
+    frmDocument* doc = ActiveDocument();
+    if (!doc || goNew->isChecked()) {
+        LoadNewDoc(text);
+    } else {
+        doc->SetCaption(QString());
+        doc->NavigateDoc(text);
+    }
+    if (!TypedAddresses().contains(text))
+        InsertTypedAddress(text);
+}
+
+void frmMain::Go_Click()
+{
+    if (goNew->isChecked())
+        LoadNewDoc(AddressBar->Text());
+    else
+        AddressBar_Click();
+}

@@ -1,31 +1,122 @@
 #pragma once
-// The frame: the multiple-document window that holds every document window.
+// The frame: the multiple-document window that holds every document window,
+// with the address row, the tab strip, the bands, the status bar and the side bar
+// around them.
 #include "platform/forms.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
-class QMdiArea;
-class frmDocument;
+class ComboEx;
+class MdiArea;
 class PopupMenu;
+class QCheckBox;
+class QMdiSubWindow;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+class ReBar;
+class StatusBarEx;
+class TabStrip;
+class VbTimer;
+class cMediaProgress;
+class frmDocument;
+class FrameKeyboardHook;
 
 class frmMain : public QMainWindow, public Form
 {
     Q_OBJECT
 public:
     frmMain();
+    ~frmMain() override;
 
     // Opens the text in a new document window, which becomes the active one.
     void LoadNewDoc(const QString& target);
+    // Gives a document created elsewhere (a window a page opened) its row and
+    // tab, as the last ones; returns its index.
+    int AttachDocument(frmDocument* doc, const QString& caption);
+    // A new document window in the frame's area, loaded and shown (not yet
+    // given a row or a tab).
+    frmDocument* CreateDocumentWindow();
+    // Called by a document's unload: its subwindow goes with it.
+    void DocumentUnloaded(frmDocument* doc);
 
     frmDocument* ActiveDocument() const;
     Form* ActiveDocumentForm() const;
+    // Document i (1-based, navigator order); null when there is none.
+    frmDocument* DocumentAt(int index) const;
+    int DocumentCount() const;
+    void BringToFront(frmDocument* doc);
 
-    QMdiArea* MdiArea = nullptr;
+    void SaveAllDocuments();
+    void LoadAllDocuments();
+
+    // Commands the shortcuts and the document windows use.
+    void mnuNavigateStop();
+    void Home1();
+    void NewHome1();
+    void mnuFileOpen();
+    void mnuViewQSearch();
+    void mnuContentFlash();
+    void mnuEditResetFont();
+    void ModifyMenu();
+    void Back();
+    void Forward();
+
+    // Tab strip handlers and tab actions.
+    void vbalDTabControl1_TabClick(int tab, int button, int shift, int x, int y);
+    void vbalDTabControl1_TabDoubleClick(int tab);
+    void vbalDTabControl1_TabClose(int tab);
+    void vbalDTabControl1_BarClick(int button, int shift, int x, int y);
+    void DoTabAction(frmDocument* doc, int tab, int action, int x, int y);
+    void mnuViewTabsResetAll();
+    void mnuViewTabsShrinkAll();
+    void mnuViewTabsShrinkActive();
+    void mnuViewTabsShrinkAllbutActive();
+    void mnuTabToggleShrink();
+    void Picture7_Click();
+    void Picture8_Click();
+
+    // Address bar handlers.
+    void AddressBar_GotFocus();
+    void AddressBar_LostFocus();
+    void AddressBar_ListOpen();
+    void AddressBar_ListClosed();
+    void AddressBar_Change();
+    void AddressBar_Click();
+    void AddressBar_KeyDown(int keyCode, int shift);
+    void Go_Click();
+    // The address bar's list, top first.
+    QStringList TypedAddresses() const;
+    void InsertTypedAddress(const QString& text);
+
+    // Controls.
+    MdiArea* MdiArea1 = nullptr;
+    ReBar* cReBar1 = nullptr;
+    ComboEx* AddressBar = nullptr;
+    QPushButton* Go = nullptr;
+    QCheckBox* goNew = nullptr;
+    TabStrip* vbalDTabControl1 = nullptr;
+    QWidget* Picture6 = nullptr;
+    QToolButton* Picture7 = nullptr;
+    QToolButton* Picture8 = nullptr;
+    StatusBarEx* vbalStatusBar1 = nullptr;
+    QTabWidget* sidebar = nullptr;
+    QPlainTextEdit* Text1 = nullptr;
+    QPushButton* btnAdd = nullptr;
+    QPushButton* btnOrganize = nullptr;
+    VbTimer* tmrClock = nullptr;
+    VbTimer* FavoritesTimer = nullptr;
+    VbTimer* HistoryTimer = nullptr;
+    cMediaProgress* cProgress = nullptr;
+
     bool g_bClosing = false;
     bool g_Focus = false;
+    bool bAddressListOpen = false;
     QString g_sNextSkin;
 
-    // The seven run-time menus; null until the menus are built.
+    // The seven run-time menus.
     PopupMenu* m_cMenu = nullptr;
     PopupMenu* m_cNew = nullptr;
     PopupMenu* m_cRefresh = nullptr;
@@ -34,14 +125,45 @@ public:
     PopupMenu* m_cNavToolbar = nullptr;
     PopupMenu* m_cSitesToolbar = nullptr;
 
+    // Set only by tests: runs the exit cleaning instead of the real cleaner.
+    std::function<bool(int flags)> HistoryCleanerHook;
+
 protected:
     void Form_Load() override;
+    void Form_Resize() override;
     bool Form_QueryUnload(UnloadMode mode) override;
     bool Form_Unload() override;
     QMenu* createPopupMenu() override { return nullptr; }
 
 private:
+    friend class FrameKeyboardHook;
     void MDIForm_Load();
-    bool MDIForm_QueryUnload(UnloadMode mode);
+    void MDIForm_Resize();
+    void MDIForm_QueryUnload(UnloadMode mode);
     void MDIForm_Unload();
+    void LoadSettings();
+    void SaveSettings();
+    void LoadBlacklist();
+    void SaveBlacklist();
+    void BuildInterface();
+    void RefreshFavorites(bool full);
+    void RefreshHistory();
+    void CloseHistory();
+    void LoadNotes();
+    void SaveNotes();
+    void SaveLayout();
+    void ReleaseRebar();
+    void BuildSitesToolbar();
+    void LoadSkinList();
+    void AddTrayIcon();
+    void RemoveTrayIcon();
+    void CheckDefaultBrowser();
+    void OpenFirstPage();
+    void SwitchTab(bool backwards);
+    void onSubWindowActivated(QMdiSubWindow* sub);
+    QPointer<frmDocument> m_activeDoc;
+    void setMenuChecked(const char* key, bool checked);
+    QMdiSubWindow* subWindowOf(frmDocument* doc) const;
+
+    FrameKeyboardHook* m_hook = nullptr;
 };

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QUrl>
 
 #include <memory>
@@ -29,9 +30,10 @@ NamedMutex& instanceLock()
     static NamedMutex lock;
     return lock;
 }
-HandOver::Server*& server()
+// Belongs to the marked frame and goes with it.
+QPointer<HandOver::Server>& server()
 {
-    static HandOver::Server* s = nullptr;
+    static QPointer<HandOver::Server> s;
     return s;
 }
 HandOver::Server* ensureServer(QWidget* frame)
@@ -41,9 +43,9 @@ HandOver::Server* ensureServer(QWidget* frame)
     return server();
 }
 // The frame that carries the mark; it listens only while the lock is held.
-QWidget*& markedFrame()
+QPointer<QWidget>& markedFrame()
 {
-    static QWidget* w = nullptr;
+    static QPointer<QWidget> w;
     return w;
 }
 QMetaObject::Connection& hookConnection()

@@ -5,6 +5,7 @@
 #include "core/maincode.h"
 #include "platform/handover.h"
 #include "platform/instancefolder.h"
+#include "platform/settingsstore.h"
 #include "support/httpserver.h"
 #include "support/launcher.h"
 
@@ -39,6 +40,10 @@ void TestHandOverAbuse::manyStartsAndBadClients()
 {
     HttpServer http;
     QVERIFY(http.start());
+    SaveSetting("Settings", "FirstTime", "False");
+    // No start-up question about the pages kept from the last run.
+    SaveSetting("General", "LoadAction", "3");
+    SettingsStore::Sync();
     auto first = startProgram({});
     const QString sock =
         *InstanceFolder::Path() + "/" + MainCode::kWindowProperty + "." + QString::number(first->processId());

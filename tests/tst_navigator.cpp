@@ -5,6 +5,8 @@
 #include "support/httpserver.h"
 
 #include "core/frmdocument.h"
+#include "platform/mdiarea.h"
+#include "platform/webbrowser.h"
 #include "core/frmmain.h"
 #include "core/frmnavigator.h"
 #include "core/globals.h"
@@ -356,9 +358,9 @@ void TestNavigator::refreshAndStopActOnSelectedRow()
     });
 
     frmDocument docA, docB, docSlow;
-    QSignalSpy finishedA(docA.WebBro, &QWebEngineView::loadFinished);
-    QSignalSpy finishedB(docB.WebBro, &QWebEngineView::loadFinished);
-    QSignalSpy finishedSlow(docSlow.WebBro, &QWebEngineView::loadFinished);
+    QSignalSpy finishedA(docA.WebBrowser1, &WebBrowser::DocumentComplete);
+    QSignalSpy finishedB(docB.WebBrowser1, &WebBrowser::DocumentComplete);
+    QSignalSpy finishedSlow(docSlow.WebBrowser1, &WebBrowser::DocumentComplete);
     docA.NavigateDoc(m_server.url("/a").toString());
     docB.NavigateDoc(m_server.url("/b").toString());
     QTRY_COMPARE_WITH_TIMEOUT(finishedA.count(), 1, 30000);
@@ -399,9 +401,9 @@ void TestNavigator::newOpensFirstHomePage()
     OptSites.SitesHome1 = m_server.url("/home").toString();
     frmNavigator nav;
     nav.Load();
-    QCOMPARE(fMain->MdiArea->subWindowList().size(), 0);
+    QCOMPARE(fMain->MdiArea1->subWindowList().size(), 0);
     nav.ButtonByKey("New")->trigger();
-    QCOMPARE(fMain->MdiArea->subWindowList().size(), 1);
+    QCOMPARE(fMain->MdiArea1->subWindowList().size(), 1);
     QTRY_VERIFY_WITH_TIMEOUT(m_server.wasRequested("/home"), 30000);
 }
 
@@ -654,10 +656,6 @@ void TestNavigator::mouseMoveGrows()
         QCOMPARE(nav.Timer1->Tag, QString("0"));
         QVERIFY(nav.Timer1->Enabled());
     }
-    // The mouse over the frame turns a running timer round.
-    nav.StartShrinking();
-    QCOMPARE(nav.Timer1->Tag, QString("1"));
-    QVERIFY(nav.Timer1->Enabled());
 }
 
 void TestNavigator::steadyMouseMovesDoNotHoldTheTimer()

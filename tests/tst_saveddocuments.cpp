@@ -6,6 +6,8 @@
 
 #include "core/frmautrefresh.h"
 #include "core/frmdocument.h"
+#include "platform/mdiarea.h"
+#include "platform/webbrowser.h"
 #include "core/frmload.h"
 #include "core/frmmain.h"
 #include "core/frmnavigator.h"
@@ -256,8 +258,8 @@ void TestSavedDocuments::countThatDoesNotConvert()
 void TestSavedDocuments::navigatorOrderAndClosingFrame()
 {
     frmDocument one, two;
-    QSignalSpy loadedOne(one.WebBro, &QWebEngineView::loadFinished);
-    QSignalSpy loadedTwo(two.WebBro, &QWebEngineView::loadFinished);
+    QSignalSpy loadedOne(one.WebBrowser1, &WebBrowser::DocumentComplete);
+    QSignalSpy loadedTwo(two.WebBrowser1, &WebBrowser::DocumentComplete);
     one.NavigateDoc(m_server.url("/one").toString());
     two.NavigateDoc(m_server.url("/two").toString());
     QTRY_COMPARE_WITH_TIMEOUT(loadedOne.count(), 1, 30000);
@@ -298,7 +300,7 @@ void TestSavedDocuments::loadOpensInTheFrame()
     fMain = new frmMain();
     const int before = m_server.requestCount("/two");
     QCOMPARE(SavedDocuments::LoadAllDocuments(), 2);
-    const QList<QMdiSubWindow*> subs = fMain->MdiArea->subWindowList(QMdiArea::CreationOrder);
+    const QList<QMdiSubWindow*> subs = fMain->MdiArea1->subWindowList(QMdiArea::CreationOrder);
     QCOMPARE(subs.size(), 2);
     QTRY_COMPARE_WITH_TIMEOUT(m_server.requestCount("/two"), before + 1, 30000);
     auto* first = qobject_cast<frmDocument*>(subs.at(0)->widget());
@@ -309,7 +311,7 @@ void TestSavedDocuments::loadOpensInTheFrame()
     auto* dialog = new frmLoad;
     dialog->Show();
     QTest::mouseClick(dialog->btnOk, Qt::LeftButton);
-    QCOMPARE(fMain->MdiArea->subWindowList().size(), 4);
+    QCOMPARE(fMain->MdiArea1->subWindowList().size(), 4);
 }
 
 void TestSavedDocuments::loadDialogTexts()

@@ -4,6 +4,7 @@
 #include "core/maincode.h"
 #include "platform/instancefolder.h"
 #include "platform/namedmutex.h"
+#include "platform/settingsstore.h"
 #include "support/httpserver.h"
 #include "support/launcher.h"
 
@@ -47,6 +48,11 @@ private:
 
 void TestStartup::init()
 {
+    // Not the very first start, which would open only the quick tour.
+    SaveSetting("Settings", "FirstTime", "False");
+    // No start-up question about the pages kept from the last run.
+    SaveSetting("General", "LoadAction", "3");
+    SettingsStore::Sync();
     if (!m_http.port())
         QVERIFY(m_http.start());
 }

@@ -1,0 +1,566 @@
+// The frame with scripted documents: settings at start and exit, opening pages,
+// the document list, tabs and their actions, progress, the popup killer and the
+// exit cleaning.
+#include "support/testmain.h"
+
+#include "core/frmdocument.h"
+#include "core/frmmain.h"
+#include "core/frmnavigator.h"
+#include "core/globals.h"
+#include "core/optionrecords.h"
+#include "core/settingskeys.h"
+#include "platform/comboex.h"
+#include "platform/rebar.h"
+#include "platform/scriptedbackend.h"
+#include "platform/settingsstore.h"
+#include "platform/statusbar.h"
+#include "platform/tabstrip.h"
+#include "platform/vbtimer.h"
+#include "platform/webbrowser.h"
+#include "support/responder.h"
+#include "platform/apppath.h"
+
+#include <QCheckBox>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+
+namespace {
+ScriptedBackend* backendOf(frmDocument* doc) { return static_cast<ScriptedBackend*>(doc->WebBrowser1->Backend()); }
+
+void resetRecords()
+{
+    OptGeneral = {};
+    OptHistory = {};
+    OptSites = {};
+    OptSidebar = {};
+    OptCustomLinks = {};
+    OptSkins = {};
+    OptControl = {};
+    OptContent = {};
+    OptPopup = {};
+    AutoFormFill = ProtectCreditInfo = false;
+    CreditInfoPassword.clear();
+    OpenDocumentCount = 0;
+}
+
+void clearStore()
+{
+    QFile::remove(SettingsStore::FilePath());
+    SettingsStore::Sync();
+}
+} // namespace
+
+class TestFrame : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void emptyStoreGivesFirstRunState();
+    void firstExitWritesEveryKey_data();
+    void firstExitWritesEveryKey();
+    void typedAddressesRoundTrip();
+    void exitWhileMinimisedKeepsPositions();
+    void fourthDocumentGetsRowTabAndTag();
+    void closingRenumbers_data();
+    void closingRenumbers();
+    void typedListRules_data();
+    void typedListRules();
+    void tabClickActions_data();
+    void tabClickActions();
+    void tabCaptions_data();
+    void tabCaptions();
+    void progressIcons_data();
+    void progressIcons();
+    void popupKiller_data();
+    void popupKiller();
+    void blacklistClosesFirstNavigation();
+    void ctrlTabAndCtrlF4();
+    void exitCleaningFlags_data();
+    void exitCleaningFlags();
+
+private:
+    void makeFrame();
+    frmDocument* open(const QString& url);
+    TestSupport::DialogResponder* m_responder = nullptr;
+};
+
+void TestFrame::initTestCase()
+{
+    WebBrowser::SetBackendFactory([] { return new ScriptedBackend; });
+    IsWinNT = true;
+}
+
+void TestFrame::init()
+{
+    clearStore();
+    resetRecords();
+    // A stored state that is not the first run and opens nothing by itself.
+    SaveSetting("Settings", "FirstTime", "False");
+    SaveSetting("General", "SaveDocumentOnExit", "True");
+    SaveSetting("General", "LoadAction", "3");
+    SaveSetting("General", "MinimizeToTray", "False");
+    SaveSetting("Skins", "CurrentSkin", "none");
+    SettingsStore::Sync();
+    m_responder = new TestSupport::DialogResponder;
+}
+
+void TestFrame::cleanup()
+{
+    if (fMain) {
+        fMain->HistoryCleanerHook = [](int) { return true; };
+        fMain->Unload();
+    }
+    QTRY_VERIFY(!fMain);
+    delete m_responder;
+    Forms::SetClosing(false);
+    NoModalDialog = true;
+}
+
+void TestFrame::makeFrame()
+{
+    fMain = new frmMain();
+    fMain->Load();
+    fMain->show();
+}
+
+frmDocument* TestFrame::open(const QString& url)
+{
+    fMain->LoadNewDoc(url);
+    return fMain->ActiveDocument();
+}
+
+void TestFrame::emptyStoreGivesFirstRunState()
+{
+    clearStore();
+    SaveSetting("Settings", "FirstTime", "False"); // keep the quick tour out of the way
+    SaveSetting("General", "LoadAction", "3");
+    SaveSetting("General", "MinimizeToTray", "False");
+    makeFrame();
+    QCOMPARE(fMain->WindowState(), FormWindowState::Maximized);
+    frmNavigator* nav = ExistingInstance<frmNavigator>();
+    QVERIFY(nav);
+    QVERIFY(!nav->Visible());
+    for (const char* band : {"Toolbar1", "Toolbar2", "Addressbar", "Tabbar"})
+        QVERIFY2(fMain->cReBar1->BandVisible(band), band);
+    QVERIFY(fMain->vbalStatusBar1->Visible());
+    QVERIFY(!fMain->goNew->isChecked());
+    QCOMPARE(fMain->Text1->font().family(), QString("Arial"));
+    QCOMPARE(fMain->Text1->font().pointSize(), 12);
+    QCOMPARE(OptSidebar.QNColor, 16737894);
+    QCOMPARE(fMain->FavoritesTimer->Interval(), 600);
+    QVERIFY(fMain->FavoritesTimer->Enabled());
+    QCOMPARE(fMain->HistoryTimer->Interval(), 600);
+    QCOMPARE(fMain->vbalStatusBar1->PanelIcon("Item4"), 3);
+    QCOMPARE(int(OptPopup.BlacklistCount), 0);
+    QCOMPARE(int(OptCustomLinks.CustomLinksCount), 0); // no Links folder shortcuts
+    // The skin default is not on this machine: message 15002, then "none".
+    QCOMPARE(OptSkins.ActiveSkin, QString("silverXP").isEmpty() ? QString() : QString("none"));
+    QCOMPARE(m_responder->messages().size(), 1);
+    QCOMPARE(m_responder->messages().first().prompt, QString("Unable to find the required skin"));
+}
+
+void TestFrame::firstExitWritesEveryKey_data()
+{
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("HistoryCount") << "Settings" << "HistoryCount" << "0";
+    QTest::newRow("GoNew") << "Settings" << "GoNew" << "False";
+    QTest::newRow("MainMaximized") << "Settings" << "MainMaximized" << "True";
+    QTest::newRow("StatusBarVisible") << "Settings" << "StatusBarVisible" << "True";
+    QTest::newRow("TabsBarVisible") << "Settings" << "TabsBarVisible" << "True";
+    QTest::newRow("NavigatorVisible") << "Settings" << "NavigatorVisible" << "False";
+    QTest::newRow("CheckIfDefault") << "General" << "CheckIfDefault" << "True";
+    QTest::newRow("TrayPassword") << "General" << "TrayPassword" << "";
+    QTest::newRow("CleanTemp") << "History" << "CleanTemp" << "False";
+    QTest::newRow("QNFontName") << "Sidebar" << "QNFontName" << "Arial";
+    QTest::newRow("QNColor in decimal") << "Sidebar" << "QNColor" << "16737894";
+    QTest::newRow("FavRefresh") << "Sidebar" << "FavRefresh" << "10";
+    QTest::newRow("CustomLinksCount") << "CustomLinks" << "CustomLinksCount" << "0";
+    QTest::newRow("CurrentSkin") << "Skins" << "CurrentSkin" << "none";
+    QTest::newRow("ControlShiftLeft") << "Control" << "ControlShiftLeft" << "4";
+    QTest::newRow("ControlDouble") << "Control" << "ControlDouble" << "2";
+    QTest::newRow("EnableImages") << "Content" << "EnableImages" << "True";
+    QTest::newRow("SuppressErrors") << "Content" << "SuppressErrors" << "False";
+    QTest::newRow("AutoFormFill") << "Forms" << "AutoFormFill" << "False";
+    QTest::newRow("PopupKillerEnable") << "Popup" << "PopupKillerEnable" << "True";
+    QTest::newRow("PopupSoundFile") << "Popup" << "PopupSoundFile" << AppPath() + "/popup.wav";
+}
+
+void TestFrame::firstExitWritesEveryKey()
+{
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    makeFrame();
+    fMain->HistoryCleanerHook = [](int) { return true; };
+    fMain->Unload();
+    QTRY_VERIFY(!fMain);
+    QCOMPARE(GetSetting(section, key, "<missing>"), value);
+    // Every key of the option sections is written.
+    for (const SettingsKeys::Key* k : SettingsKeys::All()) {
+        const QString s = k->section;
+        if (s == "Settings" || QString(k->name).startsWith("CustomLinksName") || QString(k->name).startsWith("CustomLinksURL"))
+            continue;
+        QVERIFY2(GetSetting(s, k->name, "<missing>") != "<missing>", k->name);
+    }
+}
+
+void TestFrame::typedAddressesRoundTrip()
+{
+    SaveSetting("Settings", "HistoryCount", "3");
+    SaveSetting("Settings", "HistorySite1", "one");
+    SaveSetting("Settings", "HistorySite3", "three");
+    makeFrame();
+    QCOMPARE(fMain->TypedAddresses(), (QStringList{"three", "0", "one"}));
+    for (int i = 0; i < 60; ++i)
+        fMain->InsertTypedAddress(QString("site%1").arg(i));
+    fMain->HistoryCleanerHook = [](int) { return true; };
+    fMain->Unload();
+    QTRY_VERIFY(!fMain);
+    QCOMPARE(GetSetting("Settings", "HistoryCount"), QString("51"));
+    QCOMPARE(GetSetting("Settings", "HistorySite51"), QString("site59"));
+    QCOMPARE(GetSetting("Settings", "HistorySite1"), QString("site9"));
+}
+
+void TestFrame::exitWhileMinimisedKeepsPositions()
+{
+    SaveSetting("Settings", "MainLeft", "1234");
+    SaveSetting("Settings", "MainMaximized", "True");
+    makeFrame();
+    fMain->showMinimized();
+    QTRY_VERIFY(fMain->WindowState() == FormWindowState::Minimized);
+    fMain->HistoryCleanerHook = [](int) { return true; };
+    fMain->Unload();
+    QTRY_VERIFY(!fMain);
+    QCOMPARE(GetSetting("Settings", "MainLeft"), QString("1234"));
+    QCOMPARE(GetSetting("Settings", "MainMaximized"), QString("False"));
+}
+
+void TestFrame::fourthDocumentGetsRowTabAndTag()
+{
+    makeFrame();
+    for (int i = 1; i <= 3; ++i)
+        open(QString("http://127.0.0.1/%1").arg(i));
+    frmDocument* fourth = open("http://127.0.0.1/4");
+    QCOMPARE(fourth->WebBrowser1->Tag(), QString("4"));
+    QCOMPARE(fMain->DocumentAt(4), fourth);
+    QCOMPARE(fMain->vbalDTabControl1->Count(), 4);
+    QCOMPARE(OpenDocumentCount, 4);
+    QCOMPARE(backendOf(fourth)->calls().isEmpty(), false);
+}
+
+void TestFrame::closingRenumbers_data()
+{
+    QTest::addColumn<bool>("byTabClose");
+    QTest::newRow("by command") << false;
+    QTest::newRow("by the tab's close button") << true;
+}
+
+void TestFrame::closingRenumbers()
+{
+    QFETCH(bool, byTabClose);
+    makeFrame();
+    frmDocument* a = open("http://127.0.0.1/a");
+    frmDocument* b = open("http://127.0.0.1/b");
+    frmDocument* c = open("http://127.0.0.1/c");
+    if (byTabClose) {
+        fMain->BringToFront(b);
+        QTRY_COMPARE(fMain->ActiveDocument(), b);
+        // The strip removes the tab itself, then reports the close.
+        fMain->vbalDTabControl1->RemoveTab(2);
+        fMain->vbalDTabControl1_TabClose(2);
+    } else {
+        b->Unload();
+    }
+    QCOMPARE(c->WebBrowser1->Tag(), QString("2"));
+    QCOMPARE(a->WebBrowser1->Tag(), QString("1"));
+    QCOMPARE(fMain->DocumentAt(2), c);
+    QCOMPARE(fMain->vbalDTabControl1->Count(), 2);
+    QCOMPARE(ExistingInstance<frmNavigator>()->RowCount(), 2);
+    QCOMPARE(OpenDocumentCount, 2);
+}
+
+void TestFrame::typedListRules_data()
+{
+    QTest::addColumn<QString>("how"); // newtab, enter, choose, ctrlenter
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("expected");
+    const QStringList start{"a", "b", "c"};
+    QTest::newRow("enter, third entry: stays") << "enter" << "c" << start;
+    QTest::newRow("enter, new text: on top") << "enter" << "d" << QStringList{"d", "a", "b", "c"};
+    QTest::newRow("chosen third entry: second copy on top") << "choose" << "c" << QStringList{"c", "a", "b", "c"};
+    QTest::newRow("chosen top entry: once") << "choose" << "a" << start;
+    QTest::newRow("new tab, third entry: second copy") << "newtab" << "c" << QStringList{"c", "a", "b", "c"};
+    QTest::newRow("new tab, top entry: once") << "newtab" << "a" << start;
+    QTest::newRow("ctrl+enter completes") << "ctrlenter" << "word"
+                                          << QStringList{"http://www.word.com", "a", "b", "c"};
+}
+
+void TestFrame::typedListRules()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, text);
+    QFETCH(QStringList, expected);
+    makeFrame();
+    open("http://127.0.0.1/x");
+    fMain->AddressBar->Clear();
+    for (const char* s : {"c", "b", "a"})
+        fMain->InsertTypedAddress(s);
+    if (how == "newtab") {
+        fMain->LoadNewDoc(text);
+    } else {
+        fMain->AddressBar->SetText(text);
+        CtrlKeyDown = how == "ctrlenter";
+        if (how == "choose")
+            fMain->AddressBar_Click();
+        else
+            fMain->AddressBar_KeyDown(13, 0);
+        CtrlKeyDown = false;
+    }
+    QCOMPARE(fMain->TypedAddresses(), expected);
+}
+
+void TestFrame::tabClickActions_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("shift");
+    QTest::addColumn<int>("configured"); // the action for that button and modifier
+    QTest::addColumn<int>("docsAfter");
+    QTest::addColumn<bool>("clickedActive");
+    QTest::newRow("left, bring to front") << 1 << 0 << 0 << 3 << true;
+    QTest::newRow("left on a background tab, close") << 1 << 0 << 1 << 2 << false;
+    QTest::newRow("shift+left, duplicate") << 1 << 1 << 5 << 4 << false;
+    QTest::newRow("ctrl+left counts as modifier") << 1 << 2 << 5 << 4 << false;
+    QTest::newRow("right, close") << 2 << 0 << 1 << 2 << false;
+    QTest::newRow("middle counts as other button") << 4 << 0 << 1 << 2 << false;
+    QTest::newRow("unknown code does nothing") << 1 << 0 << 99 << 3 << true;
+}
+
+void TestFrame::tabClickActions()
+{
+    QFETCH(int, button);
+    QFETCH(int, shift);
+    QFETCH(int, configured);
+    QFETCH(int, docsAfter);
+    QFETCH(bool, clickedActive);
+    makeFrame();
+    open("http://127.0.0.1/1");
+    frmDocument* second = open("http://127.0.0.1/2");
+    open("http://127.0.0.1/3");
+    OptControl.ControlLeft = OptControl.ControlShiftLeft = OptControl.ControlRight = OptControl.ControlShiftRight = 0;
+    if (button == 1 && shift == 0)
+        OptControl.ControlLeft = configured;
+    else if (button == 1)
+        OptControl.ControlShiftLeft = configured;
+    else
+        OptControl.ControlRight = configured;
+    QPointer<frmDocument> guard(second);
+    fMain->vbalDTabControl1_TabClick(2, button, shift, 0, 0);
+    QTRY_COMPARE(fMain->DocumentCount(), docsAfter);
+    if (clickedActive)
+        QTRY_COMPARE(fMain->ActiveDocument(), second);
+    // The guard: while the strip's Tag is "1" a click does nothing.
+    fMain->vbalDTabControl1->SetTag("1");
+    const int before = fMain->DocumentCount();
+    OptControl.ControlLeft = 1;
+    fMain->vbalDTabControl1_TabClick(1, 1, 0, 0, 0);
+    QCOMPARE(fMain->DocumentCount(), before);
+    fMain->vbalDTabControl1->SetTag("0");
+}
+
+void TestFrame::tabCaptions_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("shrunk");
+    QTest::addColumn<int>("iconBefore");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("iconAfter");
+    const QString fifty(50, 'x');
+    QTest::newRow("50 characters whole") << fifty << false << 8 << fifty << 8;
+    QTest::newRow("51 characters cut") << fifty + "y" << false << 8 << fifty + "..." << 8;
+    QTest::newRow("shrunk: three characters, odd icon") << "Hello" << true << 8 << "Hel" << 9;
+    QTest::newRow("normal tab from odd icon") << "Hello" << false << 5 << "Hello" << 4;
+    QTest::newRow("shrunk keeps odd icon") << "Hello" << true << 9 << "Hel" << 9;
+    QTest::newRow("-1 counts as odd") << "T" << false << -1 << "T" << -2;
+    QTest::newRow("shrunk never splits a character") << QString::fromUtf8("ab\xF0\x9F\x98\x80zz") << true << 0
+                                                     << QString::fromUtf8("ab\xF0\x9F\x98\x80") << 1;
+}
+
+void TestFrame::tabCaptions()
+{
+    QFETCH(QString, title);
+    QFETCH(bool, shrunk);
+    QFETCH(int, iconBefore);
+    QFETCH(QString, caption);
+    QFETCH(int, iconAfter);
+    makeFrame();
+    frmDocument* doc = open("http://127.0.0.1/t");
+    TabStrip* tabs = fMain->vbalDTabControl1;
+    tabs->SetShrinkMarker(1, shrunk ? "1" : "");
+    tabs->SetIconIndex(1, iconBefore);
+    doc->ModifyTabCaption(1, title);
+    QCOMPARE(tabs->Caption(1), caption);
+    QCOMPARE(tabs->IconIndex(1), iconAfter);
+}
+
+void TestFrame::progressIcons_data()
+{
+    QTest::addColumn<int>("progress");
+    QTest::addColumn<int>("max");
+    QTest::addColumn<bool>("shrunk");
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("50 of 200") << 50 << 200 << false << 2 << "25%";
+    QTest::newRow("49 of 200") << 49 << 200 << false << 0 << "24%";
+    QTest::newRow("299 of 300") << 299 << 300 << false << 6 << "99%";
+    QTest::newRow("shrunk 50 of 100") << 50 << 100 << true << 5 << "50%";
+    QTest::newRow("-1 is 100%, icon kept") << -1 << 100 << false << 7 << "100%";
+    QTest::newRow("completion") << 0 << 0 << false << 8 << "Completed";
+    QTest::newRow("shrunk completion") << 0 << 0 << true << 9 << "Completed";
+}
+
+void TestFrame::progressIcons()
+{
+    QFETCH(int, progress);
+    QFETCH(int, max);
+    QFETCH(bool, shrunk);
+    QFETCH(int, icon);
+    QFETCH(QString, status);
+    makeFrame();
+    frmDocument* doc = open("http://127.0.0.1/p");
+    fMain->vbalDTabControl1->SetShrinkMarker(1, shrunk ? "1" : "");
+    fMain->vbalDTabControl1->SetIconIndex(1, 7);
+    QMetaObject::invokeMethod(doc->WebBrowser1, "ProgressChange", Q_ARG(int, progress), Q_ARG(int, max));
+    QCOMPARE(fMain->vbalDTabControl1->IconIndex(1), icon);
+    QCOMPARE(ExistingInstance<frmNavigator>()->RowStatus(1), status);
+    QCOMPARE(doc->IsLoading, max != 0);
+    // Progress above its maximum changes nothing.
+    QMetaObject::invokeMethod(doc->WebBrowser1, "ProgressChange", Q_ARG(int, 10), Q_ARG(int, 5));
+    QCOMPARE(fMain->vbalDTabControl1->IconIndex(1), icon);
+}
+
+void TestFrame::popupKiller_data()
+{
+    QTest::addColumn<bool>("killer");
+    QTest::addColumn<bool>("ctrlEnable");
+    QTest::addColumn<bool>("alt");
+    QTest::addColumn<bool>("user");
+    QTest::addColumn<bool>("loading");
+    QTest::addColumn<bool>("killed");
+    QTest::newRow("script popup while loading") << true << true << false << false << true << true;
+    QTest::newRow("user click while loading") << true << true << false << true << true << false;
+    QTest::newRow("script popup after load") << true << true << false << false << false << false;
+    QTest::newRow("alt held lets through") << true << true << true << false << true << false;
+    QTest::newRow("alt ignored without ctrl-enable") << true << false << true << false << true << true;
+    QTest::newRow("killer off") << false << true << false << false << true << false;
+}
+
+void TestFrame::popupKiller()
+{
+    QFETCH(bool, killer);
+    QFETCH(bool, ctrlEnable);
+    QFETCH(bool, alt);
+    QFETCH(bool, user);
+    QFETCH(bool, loading);
+    QFETCH(bool, killed);
+    makeFrame();
+    OptPopup.PopupPlaySound = false;
+    frmDocument* opener = open("http://127.0.0.1/opener");
+    OptPopup.PopupKillerEnable = killer;
+    OptPopup.PopupCtrlEnable = ctrlEnable;
+    opener->IsLoading = loading;
+    AltKeyDown = alt;
+    BrowserBackend* target = backendOf(opener)->emitNewWindow(QUrl("http://127.0.0.1/popup"), user);
+    AltKeyDown = false;
+    QCOMPARE(target == nullptr, killed);
+    QCOMPARE(fMain->DocumentCount(), killed ? 1 : 2);
+    QCOMPARE(opener->tmrKillPopup->Enabled(), killed);
+    if (!killed) {
+        frmDocument* popup = fMain->DocumentAt(2);
+        QVERIFY(popup);
+        QCOMPARE(popup->WebBrowser1->Tag(), QString("2"));
+        QCOMPARE(fMain->vbalDTabControl1->Caption(2), QString());
+        QCOMPARE(fMain->vbalDTabControl1->IconIndex(2), 0);
+    }
+}
+
+void TestFrame::blacklistClosesFirstNavigation()
+{
+    makeFrame();
+    OptPopup.PopupPlaySound = false;
+    OptPopup.PopupKillerEnable = true;
+    OptPopup.BlacklistCount = 1;
+    OptPopup.Blacklist = QStringList{QString(), "ads.example"};
+    frmDocument* doc = open("http://127.0.0.1/ok");
+    QVERIFY(backendOf(doc)->emitNavigation(QUrl("http://127.0.0.1/ok")));
+    QVERIFY(!doc->FirstNavigation);
+    // A black-listed address typed into an existing tab is loaded.
+    QVERIFY(backendOf(doc)->emitNavigation(QUrl("http://ADS.EXAMPLE/x")));
+    QPointer<frmDocument> blocked = open("http://www.ads.example/");
+    QVERIFY(blocked);
+    // Its first navigation (the entry in another letter case) is refused ...
+    QVERIFY(!backendOf(blocked)->emitNavigation(QUrl("http://WWW.ADS.EXAMPLE/")));
+    // ... and the tab closes a moment later.
+    QTRY_VERIFY_WITH_TIMEOUT(!blocked, 5000);
+    QCOMPARE(fMain->DocumentCount(), 1);
+}
+
+void TestFrame::ctrlTabAndCtrlF4()
+{
+    makeFrame();
+    open("http://127.0.0.1/1");
+    open("http://127.0.0.1/2");
+    frmDocument* third = open("http://127.0.0.1/3");
+    QCOMPARE(fMain->vbalDTabControl1->SelectedTab(), 3);
+    QWidget* focus = third->WebBrowser1;
+    QTest::keyClick(focus, Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(fMain->vbalDTabControl1->SelectedTab(), 1); // wraps to the first
+    QTRY_COMPARE(fMain->ActiveDocument(), fMain->DocumentAt(1));
+    QTest::keyClick(fMain->ActiveDocument()->WebBrowser1, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(fMain->vbalDTabControl1->SelectedTab(), 3); // and back to the last
+    QTRY_COMPARE(fMain->ActiveDocument(), third);
+    QTest::keyClick(third->WebBrowser1, Qt::Key_F4, Qt::ControlModifier);
+    QTRY_COMPARE(fMain->DocumentCount(), 2);
+}
+
+void TestFrame::exitCleaningFlags_data()
+{
+    QTest::addColumn<bool>("cookies");
+    QTest::addColumn<bool>("history");
+    QTest::addColumn<bool>("temp");
+    QTest::addColumn<int>("flags");
+    QTest::newRow("nothing") << false << false << false << 0;
+    QTest::newRow("cookies") << true << false << false << 2;
+    QTest::newRow("history") << false << true << false << 4;
+    QTest::newRow("temporary files") << false << false << true << 1;
+    QTest::newRow("all") << true << true << true << 7;
+}
+
+void TestFrame::exitCleaningFlags()
+{
+    QFETCH(bool, cookies);
+    QFETCH(bool, history);
+    QFETCH(bool, temp);
+    QFETCH(int, flags);
+    makeFrame();
+    OptHistory.CleanCookies = cookies;
+    OptHistory.CleanHistory = history;
+    OptHistory.CleanTemp = temp;
+    QList<int> seen;
+    // A failing cleaner still lets the settings be saved.
+    fMain->HistoryCleanerHook = [&](int f) {
+        seen << f;
+        return false;
+    };
+    OptSites.SitesHome2 = "http://saved.example/";
+    fMain->Unload();
+    QTRY_VERIFY(!fMain);
+    QCOMPARE(seen, flags ? QList<int>{flags} : QList<int>{});
+    QCOMPARE(GetSetting("Sites", "SitesHome2"), QString("http://saved.example/"));
+}
+
+TESVARAN_TEST_MAIN(TestFrame)
+#include "tst_frame.moc"
