@@ -123,10 +123,10 @@ void SendCommandLine(intptr_t window, const QString& text, int32_t length)
 {
     if (window <= 0)
         return;
-    QByteArray wire = HandOver::EncodeCommandLine(text);
     // dwData is the caller's length in characters.
-    for (int i = 0; i < 4; ++i)
-        wire[i] = char((uint32_t(length) >> (8 * i)) & 0xFF);
+    const QByteArray wire =
+        HandOver::EncodeHeader(uint32_t(length), int32_t(qMax<qsizetype>(1, text.toUtf8().size())))
+        + HandOver::EncodeCommandLine(text).mid(HandOver::kHeaderSize);
     HandOver::SendAndWait(int(window - 1), wire);
 }
 

@@ -37,17 +37,21 @@ uint32_t getLE32(const char* p)
 const char kDecoderProperty[] = "tesvaranDecoder";
 } // namespace
 
+QByteArray EncodeHeader(uint32_t dwData, int32_t cbData)
+{
+    QByteArray out;
+    out.reserve(kHeaderSize);
+    putLE32(out, dwData);
+    putLE32(out, uint32_t(cbData));
+    return out;
+}
+
 QByteArray EncodeCommandLine(const QString& text)
 {
     QByteArray bytes = text.toUtf8();
     if (bytes.isEmpty())
         bytes = QByteArray(1, '\0');
-    QByteArray out;
-    out.reserve(kHeaderSize + bytes.size());
-    putLE32(out, uint32_t(text.size()));
-    putLE32(out, uint32_t(bytes.size()));
-    out.append(bytes);
-    return out;
+    return EncodeHeader(uint32_t(text.size()), int32_t(bytes.size())) + bytes;
 }
 
 QString TextOfRecord(const Record& record)

@@ -37,6 +37,9 @@ struct Record {
     QByteArray data;
 };
 
+// The 8-byte record header.
+QByteArray EncodeHeader(uint32_t dwData, int32_t cbData);
+
 // The wire bytes for a command line.
 QByteArray EncodeCommandLine(const QString& text);
 

@@ -19,15 +19,7 @@ using HandOver::RecordDecoder;
 Q_DECLARE_METATYPE(RecordDecoder::State)
 
 namespace {
-QByteArray header(uint32_t dwData, int32_t cbData)
-{
-    QByteArray h;
-    for (int i = 0; i < 4; ++i)
-        h.append(char((dwData >> (8 * i)) & 0xFF));
-    for (int i = 0; i < 4; ++i)
-        h.append(char((uint32_t(cbData) >> (8 * i)) & 0xFF));
-    return h;
-}
+QByteArray header(uint32_t dwData, int32_t cbData) { return HandOver::EncodeHeader(dwData, cbData); }
 
 // Sends raw bytes from another thread (the sender blocks; the receiver needs
 // this thread's event loop).

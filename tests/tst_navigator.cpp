@@ -2,6 +2,8 @@
 // animation, activation rules and the close box that only hides it.
 #include "support/testmain.h"
 
+#include "support/framefixture.h"
+
 #include "support/httpserver.h"
 
 #include "core/frmdocument.h"
@@ -53,7 +55,7 @@ public:
     OtherWindow() : QWidget(nullptr), Form(this) { new QLineEdit(this); }
 };
 
-void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+void flushDeletes() { TestSupport::FlushDeletes(); }
 
 void sendMouseMove(QWidget* target)
 {
@@ -120,16 +122,7 @@ void TestNavigator::initTestCase()
     m_server.addPage("/home", "<html><head><title>Home</title></head><body>home</body></html>");
 }
 
-void TestNavigator::cleanup()
-{
-    Forms::SetClosing(false);
-    if (fMain) {
-        delete fMain.data();
-        fMain = nullptr;
-    }
-    delete ExistingInstance<frmNavigator>();
-    flushDeletes();
-}
+void TestNavigator::cleanup() { TestSupport::DestroyFrame(); }
 
 void TestNavigator::makeFrame()
 {

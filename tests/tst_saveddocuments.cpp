@@ -2,6 +2,8 @@
 // and the custom auto-refresh dialog.
 #include "support/testmain.h"
 
+#include "support/framefixture.h"
+
 #include "support/httpserver.h"
 
 #include "core/frmautrefresh.h"
@@ -73,7 +75,7 @@ public:
     StandInDocument() : QWidget(nullptr), Form(this) {}
 };
 
-void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+void flushDeletes() { TestSupport::FlushDeletes(); }
 
 // A dialog lives only while it is shown: gone once the event loop has run.
 template <typename T>
@@ -171,16 +173,7 @@ void TestSavedDocuments::init()
     NoModalDialog = true;
 }
 
-void TestSavedDocuments::cleanup()
-{
-    Forms::SetClosing(false);
-    if (fMain) {
-        delete fMain.data();
-        fMain = nullptr;
-    }
-    delete ExistingInstance<frmNavigator>();
-    flushDeletes();
-}
+void TestSavedDocuments::cleanup() { TestSupport::DestroyFrame(); }
 
 void TestSavedDocuments::emptySaveWritesZeroAndNoAddress()
 {
