@@ -111,9 +111,12 @@ frmMain::frmMain() : QMainWindow(nullptr), Form(this)
     Go = new QPushButton("Go", addressRow);
     Go->setEnabled(false);
     goNew = new QCheckBox("New Tab", addressRow);
-    rowLayout->addWidget(AddressBar, 1);
+    Go->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    goNew->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    rowLayout->addWidget(AddressBar);
     rowLayout->addWidget(Go);
     rowLayout->addWidget(goNew);
+    rowLayout->addStretch(1);
 
     // The tab band: the strip and the two arrangement buttons.
     Picture6 = new QWidget(cReBar1);
@@ -257,7 +260,7 @@ void frmMain::MDIForm_Resize()
     const double barWidth = W - Twips::fromPixelsX(Go->width()) - Twips::fromPixelsX(goNew->width())
         - Twips::fromPixelsX(AddressBar->x()) - 700;
     const int bar = barWidth < 0 ? 0 : int(std::lround(barWidth));
-    AddressBar->setMaximumWidth(Twips::toPixelsX(bar));
+    AddressBar->setFixedWidth(Twips::toPixelsX(bar));
     cReBar1->Relayout();
     if (WindowState() == FormWindowState::Minimized && OptGeneral.MinimizeToTray && TrayHost::Available()) {
         hide();
@@ -790,12 +793,19 @@ int frmMain::AttachDocument(frmDocument* doc, const QString& caption)
     return index;
 }
 
+QMdiSubWindow* frmMain::addDocumentSubWindow(frmDocument* doc)
+{
+    // The tab strip is the documents' title bar: the windows have no frame of
+    // their own, and no system menu (its own Ctrl+F4 would close a second one).
+    QMdiSubWindow* sub = MdiArea1->addSubWindow(doc, Qt::SubWindow | Qt::FramelessWindowHint);
+    sub->setSystemMenu(nullptr);
+    return sub;
+}
+
 frmDocument* frmMain::CreateDocumentWindow()
 {
     auto* doc = new frmDocument();
-    QMdiSubWindow* sub = MdiArea1->addSubWindow(doc, Qt::SubWindow);
-    // No system menu: its own Ctrl+F4 would close a second document.
-    sub->setSystemMenu(nullptr);
+    QMdiSubWindow* sub = addDocumentSubWindow(doc);
     doc->Load();
     sub->showMaximized();
     return doc;
@@ -830,8 +840,7 @@ void frmMain::LoadNewDoc(const QString& target)
 {
     const QString url = Favorites::ResolveShortcutTarget(target);
     auto* doc = new frmDocument();
-    QMdiSubWindow* sub = MdiArea1->addSubWindow(doc, Qt::SubWindow);
-    sub->setSystemMenu(nullptr);
+    QMdiSubWindow* sub = addDocumentSubWindow(doc);
     frmNavigator* nav = navigator();
     const int row = nav ? nav->AddRow(nav->RowCount() + 1, doc, url) : 0;
     doc->SetIndex(row);

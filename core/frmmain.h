@@ -164,6 +164,7 @@ private:
     QPointer<frmDocument> m_activeDoc;
     void setMenuChecked(const char* key, bool checked);
     QMdiSubWindow* subWindowOf(frmDocument* doc) const;
+    QMdiSubWindow* addDocumentSubWindow(frmDocument* doc);
 
     FrameKeyboardHook* m_hook = nullptr;
 };
