@@ -1,5 +1,6 @@
 #include "maincode.h"
 
+#include "core/frmdocument.h"
 #include "core/frmmain.h"
 #include "core/frmsplash.h"
 #include "core/globals.h"
@@ -9,10 +10,13 @@
 #include "platform/namedmutex.h"
 #include "platform/osidentity.h"
 #include "platform/sessionend.h"
+#include "platform/wbcustomizer.h"
+#include "platform/webbrowser.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMenu>
 #include <QPointer>
 #include <QUrl>
 
@@ -192,6 +196,50 @@ QString g_startCommand;
 } // namespace
 
 QString StartCommandLine() { return g_startCommand; }
+
+namespace {
+std::function<int(const QStringList&)>& travelChooser()
+{
+    static std::function<int(const QStringList&)> chooser;
+    return chooser;
+}
+} // namespace
+
+void SetTravelLogChooser(std::function<int(const QStringList&)> chooser) { travelChooser() = std::move(chooser); }
+
+void ShowTravelLogMenu(bool isBack, int16_t x, int16_t y)
+{
+    frmDocument* doc = fMain ? fMain->ActiveDocument() : nullptr;
+    if (!doc || !doc->CustomWB)
+        return;
+    const int n = isBack ? doc->CustomWB->BackCount() : doc->CustomWB->ForwardCount();
+    if (n == 0)
+        return;
+    QStringList titles;
+    for (int i = 1; i <= n; ++i) {
+        QString title, url;
+        doc->CustomWB->GetHistoryElement(isBack, i, title, url);
+        titles << title;
+    }
+    int chosen = 0;
+    if (travelChooser()) {
+        chosen = travelChooser()(titles);
+    } else {
+        QMenu menu(fMain);
+        for (int i = 0; i < titles.size(); ++i) {
+            // Page titles are outside text: an "&" is shown, not a mnemonic.
+            QAction* a = menu.addAction(QString(titles[i]).replace('&', "&&"));
+            a->setData(i + 1);
+        }
+        if (QAction* a = menu.exec(QPoint(x, y)))
+            chosen = a->data().toInt();
+    }
+    if (chosen < 1 || chosen > n || !fMain || fMain->ActiveDocument() != doc)
+        return;
+    QString title, url;
+    if (doc->CustomWB->GetHistoryElement(isBack, chosen, title, url))
+        doc->NavigateDoc(url);
+}
 
 int Main(int argc, char** argv)
 {

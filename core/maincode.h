@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 
 class QWidget;
 namespace HandOver { struct Record; }
@@ -48,6 +49,13 @@ QString AbsoluteCommandTarget(const QString& text, const QString& workingDir);
 } // namespace MainCode
 
 namespace MainCode {
+// Shows the active document's travel log in one direction as a popup menu at
+// the screen pixel (x, y) and navigates to the chosen entry.
+void ShowTravelLogMenu(bool isBack, int16_t x, int16_t y);
+// Replaces the popup's choice in tests: gets the entries' titles, returns the
+// 1-based entry chosen or 0.
+void SetTravelLogChooser(std::function<int(const QStringList& titles)> chooser);
+
 // The first instance's own command line, as given (before the quote rule).
 QString StartCommandLine();
 }
