@@ -7,6 +7,7 @@
 #include "core/frmmain.h"
 #include "core/frmnavigator.h"
 #include "core/globals.h"
+#include "core/maincode.h"
 #include "core/optionrecords.h"
 #include "core/settingskeys.h"
 #include "platform/comboex.h"
@@ -62,6 +63,9 @@ private slots:
     void firstExitWritesEveryKey();
     void typedAddressesRoundTrip();
     void exitWhileMinimisedKeepsPositions();
+    void storedValuesCorrected_data();
+    void storedValuesCorrected();
+    void minimiseWithoutTrayStaysOnTaskBar();
     void fourthDocumentGetsRowTabAndTag();
     void closingRenumbers_data();
     void closingRenumbers();
@@ -155,8 +159,8 @@ void TestFrame::emptyStoreGivesFirstRunState()
     QCOMPARE(fMain->vbalStatusBar1->PanelIcon("Item4"), 3);
     QCOMPARE(int(OptPopup.BlacklistCount), 0);
     QCOMPARE(int(OptCustomLinks.CustomLinksCount), 0); // no Links folder shortcuts
-    // The skin default is not on this machine: message 15002, then "none".
-    QCOMPARE(OptSkins.ActiveSkin, QString("silverXP").isEmpty() ? QString() : QString("none"));
+    // The default skin is not in this (unseeded) data folder: message 15002, then "none".
+    QCOMPARE(OptSkins.ActiveSkin, QString("none"));
     QCOMPARE(m_responder->messages().size(), 1);
     QCOMPARE(m_responder->messages().first().prompt, QString("Unable to find the required skin"));
 }
@@ -237,6 +241,57 @@ void TestFrame::exitWhileMinimisedKeepsPositions()
     QTRY_VERIFY(!fMain);
     QCOMPARE(GetSetting("Settings", "MainLeft"), QString("1234"));
     QCOMPARE(GetSetting("Settings", "MainMaximized"), QString("False"));
+}
+
+void TestFrame::storedValuesCorrected_data()
+{
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<int>("messages");
+    // The skin list is case-sensitive: another letter case is not found.
+    QTest::newRow("skin in another letter case") << "Skins" << "CurrentSkin" << "SilverXP" << "none" << 1;
+    QTest::newRow("the shipped skin") << "Skins" << "CurrentSkin" << "silverXP" << "silverXP" << 0;
+    QTest::newRow("empty notes font") << "Sidebar" << "QNFontName" << "" << "Arial" << 0;
+    QTest::newRow("hex colour written in decimal") << "Sidebar" << "QNColor" << "&H000000FF" << "255" << 0;
+    QTest::newRow("unconvertible value keeps the record's") << "Control" << "ControlLeft" << "abc" << "0" << 0;
+    QTest::newRow("more than ten links") << "CustomLinks" << "CustomLinksCount" << "12" << "10" << 0;
+}
+
+void TestFrame::storedValuesCorrected()
+{
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, stored);
+    QFETCH(QString, written);
+    QFETCH(int, messages);
+    AppPaths::SeedSharedAssets(); // the shipped skin
+    SaveSetting(section, key, stored);
+    SettingsStore::Sync();
+    makeFrame();
+    QCOMPARE(m_responder->messages().size(), messages);
+    fMain->HistoryCleanerHook = [](int) { return true; };
+    fMain->Unload();
+    QTRY_VERIFY(!fMain);
+    QCOMPARE(GetSetting(section, key), written);
+}
+
+void TestFrame::minimiseWithoutTrayStaysOnTaskBar()
+{
+    // Offscreen there is no notification area: tray operation and a tray
+    // password must neither hide the frame nor give up the single-instance lock.
+    MainCode::IsFirstInstance(MainCode::kMutexName);
+    QVERIFY(MainCode::InstanceMutex != 0);
+    SaveSetting("General", "MinimizeToTray", "True");
+    SaveSetting("General", "TrayPassword", "pbkdf2-sha256$1$AAAAAAAAAAAAAAAAAAAAAA==$AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=");
+    SettingsStore::Sync();
+    makeFrame();
+    fMain->showMinimized();
+    QTRY_VERIFY(fMain->WindowState() == FormWindowState::Minimized);
+    QVERIFY(fMain->isVisible());
+    QVERIFY(MainCode::InstanceMutex != 0);
+    MainCode::ReleaseInstanceMutex();
 }
 
 void TestFrame::fourthDocumentGetsRowTabAndTag()
