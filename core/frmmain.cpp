@@ -190,9 +190,25 @@ frmMain::frmMain() : QMainWindow(nullptr), Form(this)
     connect(Picture7, &QToolButton::clicked, this, &frmMain::Picture7_Click);
     connect(Picture8, &QToolButton::clicked, this, &frmMain::Picture8_Click);
     connect(MdiArea1, &QMdiArea::subWindowActivated, this, &frmMain::onSubWindowActivated);
+    // The mouse over the frame's client area lets the navigator shrink.
+    MdiArea1->viewport()->setMouseTracking(true);
+    MdiArea1->viewport()->installEventFilter(this);
 }
 
 frmMain::~frmMain() = default;
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseMove && watched == MdiArea1->viewport())
+        MDIForm_MouseMove();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmMain::MDIForm_MouseMove()
+{
+    if (frmNavigator* nav = ExistingInstance<frmNavigator>())
+        nav->StartShrinking();
+}
 
 void frmMain::Form_Load() { MDIForm_Load(); }
 void frmMain::Form_Resize() { MDIForm_Resize(); }

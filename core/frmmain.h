@@ -134,11 +134,13 @@ protected:
     bool Form_QueryUnload(UnloadMode mode) override;
     bool Form_Unload() override;
     QMenu* createPopupMenu() override { return nullptr; }
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     friend class FrameKeyboardHook;
     void MDIForm_Load();
     void MDIForm_Resize();
+    void MDIForm_MouseMove();
     void MDIForm_QueryUnload(UnloadMode mode);
     void MDIForm_Unload();
     void LoadSettings();

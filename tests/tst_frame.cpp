@@ -73,6 +73,8 @@ private slots:
     void typedListRules();
     void tabClickActions_data();
     void tabClickActions();
+    void downloadOptions_data();
+    void downloadOptions();
     void tabCaptions_data();
     void tabCaptions();
     void progressIcons_data();
@@ -424,6 +426,30 @@ void TestFrame::tabClickActions()
     fMain->vbalDTabControl1_TabClick(1, 1, 0, 0, 0);
     QCOMPARE(fMain->DocumentCount(), before);
     fMain->vbalDTabControl1->SetTag("0");
+}
+
+void TestFrame::downloadOptions_data()
+{
+    QTest::addColumn<bool>("on");
+    QTest::addColumn<int>("flags");
+    QTest::newRow("every switch on") << true << 0x70;
+    QTest::newRow("every switch off") << false << 0x780;
+}
+
+void TestFrame::downloadOptions()
+{
+    QFETCH(bool, on);
+    QFETCH(int, flags);
+    makeFrame();
+    frmDocument* doc = open("http://127.0.0.1/d");
+    for (bool* f : {&OptContent.EnableImages, &OptContent.EnableSound, &OptContent.EnableVideo,
+                    &OptContent.EnableScripts, &OptContent.EnableJava, &OptContent.EnableActiveXDL,
+                    &OptContent.EnableActiveXRUN, &OptContent.EnableFlash})
+        *f = on;
+    doc->SetDownloadOptions();
+    QCOMPARE(doc->WebBrowser1->AmbientDownloadControl(), flags);
+    QCOMPARE(backendOf(doc)->content().scripts, on);
+    QCOMPARE(backendOf(doc)->content().images, on);
 }
 
 void TestFrame::tabCaptions_data()
