@@ -42,7 +42,8 @@ QString ReadUrlFile(const QString& path)
             inSection = true;
         if (!inSection)
             continue;
-        const qsizetype at = lower.indexOf("url=");
+        // Found in the line itself: a lower-case copy can be longer than the line.
+        const qsizetype at = line.indexOf(QLatin1String("url="), 0, Qt::CaseInsensitive);
         if (at >= 0)
             return line.mid(at + 4);
     }

@@ -56,7 +56,8 @@ QByteArray EncodeCommandLine(const QString& text)
 
 QString TextOfRecord(const Record& record)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8);
+    // A leading U+FEFF is part of the text, not a byte order mark.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
     QString text = utf8.decode(record.data);
     if (text.endsWith(QChar(0)))
         text.chop(1);

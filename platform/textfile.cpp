@@ -40,6 +40,10 @@ QStringList SplitLines(const QString& text)
 QByteArray JoinLinesCrLf(const QStringList& lines)
 {
     QByteArray out;
+    // Readers take a leading byte order mark for one: a first line that really
+    // starts with U+FEFF gets a mark of its own so that it reads back whole.
+    if (!lines.isEmpty() && lines.first().startsWith(QChar(0xFEFF)))
+        out.append("\xEF\xBB\xBF");
     for (const QString& l : lines) {
         out.append(l.toUtf8());
         out.append("\r\n");

@@ -39,6 +39,8 @@ void TestFavorites::readUrlFile_data()
     QTest::newRow("first url= wins") << QByteArray("[InternetShortcut]\r\nIconURL=http://icon/\r\nURL=http://a/\r\n")
                                      << "http://icon/";
     QTest::newRow("empty file") << QByteArray() << "";
+    QTest::newRow("a letter longer in lower case before the key")
+        << QByteArray("[InternetShortcut]\r\n\xC4\xB0\xC4\xB0URL=http://example.org/page\r\n") << "http://example.org/page";
 }
 
 void TestFavorites::readUrlFile()

@@ -179,6 +179,7 @@ void TestHandOver::textOfRecord_data()
     QTest::addColumn<QString>("text");
     QTest::newRow("one zero byte is empty") << QByteArray(1, '\0') << "";
     QTest::newRow("only one trailing zero dropped") << QByteArray("ab\0\0", 4) << QString("ab") + QChar(0);
+    QTest::newRow("a leading U+FEFF is text") << QByteArray("\xEF\xBB\xBF" "a") << QString(QChar(0xFEFF)) + "a";
     QTest::newRow("bad utf-8 becomes replacement") << QByteArray("a\xFF" "b") << QString("a") + QChar(0xFFFD) + "b";
 }
 

@@ -159,6 +159,8 @@ void TestSettingsKeys::blacklistParse_data()
     QTest::newRow("empty file") << QByteArray() << QStringList{};
     QTest::newRow("latin-1 bytes") << QByteArray("caf\xE9\r\n") << QStringList{QString::fromUtf8("caf\xC3\xA9")};
     QTest::newRow("utf-8") << QByteArray("caf\xC3\xA9\r\n") << QStringList{QString::fromUtf8("caf\xC3\xA9")};
+    QTest::newRow("byte order mark, then an entry starting with U+FEFF")
+        << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF" "a.example\r\n") << QStringList{QChar(0xFEFF) + QString("a.example")};
 }
 
 void TestSettingsKeys::blacklistParse()
