@@ -128,10 +128,7 @@ void SendCommandLine(intptr_t window, const QString& text, int32_t length)
     if (window <= 0)
         return;
     // dwData is the caller's length in characters.
-    const QByteArray wire =
-        HandOver::EncodeHeader(uint32_t(length), int32_t(qMax<qsizetype>(1, text.toUtf8().size())))
-        + HandOver::EncodeCommandLine(text).mid(HandOver::kHeaderSize);
-    HandOver::SendAndWait(int(window - 1), wire);
+    HandOver::SendAndWait(int(window - 1), HandOver::EncodeRecord(uint32_t(length), text));
 }
 
 void HookMainWindow(QWidget* frame)

@@ -46,13 +46,15 @@ QByteArray EncodeHeader(uint32_t dwData, int32_t cbData)
     return out;
 }
 
-QByteArray EncodeCommandLine(const QString& text)
+QByteArray EncodeRecord(uint32_t dwData, const QString& text)
 {
     QByteArray bytes = text.toUtf8();
     if (bytes.isEmpty())
         bytes = QByteArray(1, '\0');
-    return EncodeHeader(uint32_t(text.size()), int32_t(bytes.size())) + bytes;
+    return EncodeHeader(dwData, int32_t(bytes.size())) + bytes;
 }
+
+QByteArray EncodeCommandLine(const QString& text) { return EncodeRecord(uint32_t(text.size()), text); }
 
 QString TextOfRecord(const Record& record)
 {

@@ -40,7 +40,10 @@ struct Record {
 // The 8-byte record header.
 QByteArray EncodeHeader(uint32_t dwData, int32_t cbData);
 
-// The wire bytes for a command line.
+// The wire bytes for a text with the given dwData.
+QByteArray EncodeRecord(uint32_t dwData, const QString& text);
+
+// The wire bytes for a command line (dwData: its length in characters).
 QByteArray EncodeCommandLine(const QString& text);
 
 // The text a record carries: UTF-8 decoded (undecodable bytes become the

@@ -22,6 +22,7 @@
 #include "platform/apppath.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 
@@ -139,6 +140,8 @@ frmDocument* TestFrame::open(const QString& url)
 
 void TestFrame::emptyStoreGivesFirstRunState()
 {
+    // No shipped skin in the data folder, whatever earlier tests seeded.
+    QDir(AppPath() + "/skins").removeRecursively();
     clearStore();
     SaveSetting("Settings", "FirstTime", "False"); // keep the quick tour out of the way
     SaveSetting("General", "LoadAction", "3");
