@@ -1,6 +1,5 @@
 // Files the program writes survive a SIGKILL at any moment: each is the old or
 // the new version, never truncated or mixed, and the next start works.
-// test-uses-engine
 #include "support/testmain.h"
 
 #include "core/maincode.h"

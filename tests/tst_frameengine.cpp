@@ -1,6 +1,5 @@
 // The frame with the real engine: travel-log menus, and the exit cleaning of
 // cookies seen across two starts of the real program.
-// test-uses-engine
 #include "support/testmain.h"
 
 #include "core/frmdocument.h"

@@ -1,5 +1,4 @@
 // The running instance under abuse of its hand-over channel, with the real program.
-// test-uses-engine
 #include "support/testmain.h"
 
 #include "core/maincode.h"
