@@ -177,7 +177,8 @@ QString AbsoluteCommandTarget(const QString& text, const QString& workingDir)
     if (text.isEmpty())
         return text;
     const QUrl url(text);
-    if (url.isLocalFile())
+    // A query or a fragment belongs to the page; a path would lose it.
+    if (url.isLocalFile() && !url.hasQuery() && !url.hasFragment())
         return url.toLocalFile();
     // Only an existing file or folder is a path; "example.com" stays an address.
     if (QDir::isRelativePath(text) && url.scheme().isEmpty()) {

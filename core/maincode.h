@@ -43,7 +43,8 @@ QString CommandLine(const QStringList& arguments);
 // then its last character; fewer than two characters give the empty text.
 QString StripCommandQuotes(const QString& text);
 // Makes what another working directory would misread absolute: a relative path
-// that exists becomes absolute, a file: URL becomes its local path.
+// that exists becomes absolute, a file: URL without query and fragment becomes
+// its local path.
 QString AbsoluteCommandTarget(const QString& text, const QString& workingDir);
 
 } // namespace MainCode

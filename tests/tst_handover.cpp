@@ -96,6 +96,11 @@ void TestHandOver::absoluteTarget_data()
     const QString file = dir.path() + "/My Links/a.url";
     QTest::newRow("file url decoded") << "file://" + QString::fromLatin1(QUrl::toPercentEncoding(file, "/"))
                                       << "/" << file;
+    // Only a plain file: URL is a path; a query or a fragment belongs to the page.
+    const QString fileUrl = QUrl::fromLocalFile(file).toString();
+    QTest::newRow("file url with fragment stays") << fileUrl + "#part" << "/" << fileUrl + "#part";
+    QTest::newRow("file url with query stays") << fileUrl + "?q=1" << "/" << fileUrl + "?q=1";
+    QTest::newRow("file url with empty fragment stays") << fileUrl + "#" << "/" << fileUrl + "#";
     QTest::newRow("relative existing path") << "My Links/a.url" << dir.path() << file;
     QTest::newRow("relative missing stays") << "My Links/b.url" << dir.path() << "My Links/b.url";
     QTest::newRow("bare host stays") << "example.com" << dir.path() << "example.com";
