@@ -20,6 +20,8 @@ Q_DECLARE_METATYPE(RecordDecoder::State)
 
 namespace {
 QByteArray header(uint32_t dwData, int32_t cbData) { return HandOver::EncodeHeader(dwData, cbData); }
+// The record a later start sends for its command line.
+QByteArray commandLineRecord(const QString& text) { return HandOver::EncodeRecord(uint32_t(text.size()), text); }
 
 // Sends raw bytes from another thread (the sender blocks; the receiver needs
 // this thread's event loop).
@@ -130,7 +132,7 @@ void TestHandOver::encode()
 {
     QFETCH(QString, text);
     QFETCH(QByteArray, wire);
-    const QByteArray encoded = HandOver::EncodeCommandLine(text);
+    const QByteArray encoded = commandLineRecord(text);
     QCOMPARE(encoded, wire);
     RecordDecoder d;
     QCOMPARE(d.Feed(encoded), RecordDecoder::State::Complete);
@@ -210,7 +212,7 @@ void TestHandOver::serverAnswersAfterHandling()
         // The sender is still waiting while we handle the record.
         clientWasWaiting = !client.done;
     });
-    client.send(server.SocketPath(), HandOver::EncodeCommandLine("http://127.0.0.1/x"));
+    client.send(server.SocketPath(), commandLineRecord("http://127.0.0.1/x"));
     QTRY_VERIFY_WITH_TIMEOUT(client.done, 15000);
     QVERIFY(client.answered);
     QCOMPARE(handled, QStringList{"http://127.0.0.1/x"});
@@ -243,7 +245,7 @@ void TestHandOver::serverDropsBadRecords()
     QCOMPARE(received.count(), 0);
     // And it still serves a good record afterwards.
     RawClient good;
-    good.send(server.SocketPath(), HandOver::EncodeCommandLine("next"));
+    good.send(server.SocketPath(), commandLineRecord("next"));
     QTRY_VERIFY_WITH_TIMEOUT(good.done, 15000);
     QVERIFY(good.answered);
     QCOMPARE(received.count(), 1);

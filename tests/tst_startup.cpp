@@ -2,6 +2,7 @@
 #include "support/testmain.h"
 
 #include "core/maincode.h"
+#include "platform/handover.h"
 #include "platform/instancefolder.h"
 #include "platform/namedmutex.h"
 #include "platform/settingsstore.h"
@@ -12,6 +13,11 @@
 #include <QSignalSpy>
 
 #include <csignal>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+Q_DECLARE_METATYPE(HandOver::Record)
 
 using namespace TestSupport;
 
@@ -30,6 +36,20 @@ std::unique_ptr<QProcess> startFirstInstance(const QStringList& args = {})
         QTest::qWaitFor([&] { return QFileInfo::exists(sock) || p->state() == QProcess::NotRunning; }, 120000);
     return p;
 }
+
+// A socket file nobody listens on, as a killed instance leaves it. A later start
+// that searches for the frame removes it: its absence shows that it has searched.
+QString placeStaleSocket()
+{
+    const QString path = socketOf(2147483600);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr {};
+    addr.sun_family = AF_UNIX;
+    qstrncpy(addr.sun_path, path.toLocal8Bit().constData(), sizeof addr.sun_path);
+    [[maybe_unused]] const int bound = ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    ::close(fd);
+    return path;
+}
 } // namespace
 
 class TestStartup : public QObject
@@ -38,7 +58,9 @@ class TestStartup : public QObject
 private slots:
     void init();
     void laterStartHandsOverAndExits();
-    void startWhileFirstIsLoadingHasNoEffect();
+    void laterStartWaitsForTheStartingInstance();
+    void laterStartGivesUpOnAnInstanceThatNeverGetsReady();
+    void laterStartTakesOverWhenTheStartingInstanceEnds();
     void killedInstanceIsReplaced();
     void sigtermRunsTheUnload();
 
@@ -81,18 +103,61 @@ void TestStartup::laterStartHandsOverAndExits()
     stopProgram(first.get());
 }
 
-void TestStartup::startWhileFirstIsLoadingHasNoEffect()
+void TestStartup::laterStartWaitsForTheStartingInstance()
 {
-    // Holding the lock without a marked frame is what a first instance does while
-    // its load handler (and any start-up dialog) is still running.
+    // Holding the lock without a listening frame is what a first instance does
+    // while its load handler (and any start-up question) is still running.
     NamedMutex loading;
     QCOMPARE(loading.Acquire(MainCode::kMutexName), NamedMutex::Result::Acquired);
-    m_http.addPage("/ignored.html", "<html><body>never</body></html>");
-    auto later = runProgram({m_http.url("/ignored.html").toString()});
+    const QString marker = placeStaleSocket();
+    const QString address = m_http.url("/waited.html").toString();
+    auto later = startProgram({address});
+    // It has looked for the frame once (and cleared the dead socket), found none,
+    // and waits.
+    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(marker), 30000);
+    QCOMPARE(later->state(), QProcess::Running);
+
+    // The frame becomes ready: the record arrives and the later start ends well.
+    HandOver::Server frame;
+    QSignalSpy received(&frame, &HandOver::Server::RecordReceived);
+    QVERIFY(frame.Listen(MainCode::kWindowProperty));
+    QVERIFY(received.wait(30000));
+    QCOMPARE(HandOver::TextOfRecord(received.at(0).at(0).value<HandOver::Record>()), address);
+    QVERIFY(later->waitForFinished(30000));
     QCOMPARE(later->exitStatus(), QProcess::NormalExit);
     QCOMPARE(later->exitCode(), 0);
+}
+
+void TestStartup::laterStartGivesUpOnAnInstanceThatNeverGetsReady()
+{
+    NamedMutex hung;
+    QCOMPARE(hung.Acquire(MainCode::kMutexName), NamedMutex::Result::Acquired);
+    m_http.addPage("/lost.html", "<html><body>never</body></html>");
+    auto later = runProgram({m_http.url("/lost.html").toString()}, 120000);
+    QCOMPARE(later->exitStatus(), QProcess::NormalExit);
+    QVERIFY(later->exitCode() != 0);
+    // Says so; never opens the page itself while another instance holds the lock.
+    QVERIFY(!later->readAllStandardError().trimmed().isEmpty());
     QVERIFY(!QFileInfo::exists(socketOf(later->processId())));
-    QVERIFY(!m_http.wasRequested("/ignored.html"));
+    QVERIFY(!m_http.wasRequested("/lost.html"));
+}
+
+void TestStartup::laterStartTakesOverWhenTheStartingInstanceEnds()
+{
+    // The first instance ends (or dies) before its frame was ever ready: the
+    // waiting start is then the first instance and opens its page itself.
+    auto loading = std::make_unique<NamedMutex>();
+    QCOMPARE(loading->Acquire(MainCode::kMutexName), NamedMutex::Result::Acquired);
+    const QString marker = placeStaleSocket();
+    m_http.addPage("/taken-over.html", "<html><head><title>Taken</title></head><body>own</body></html>");
+    auto later = startProgram({m_http.url("/taken-over.html").toString()});
+    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(marker), 30000);
+    QCOMPARE(later->state(), QProcess::Running);
+    loading.reset();
+    QTRY_VERIFY_WITH_TIMEOUT(m_http.wasRequested("/taken-over.html"), 120000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socketOf(later->processId())), 60000);
+    QCOMPARE(later->state(), QProcess::Running);
+    stopProgram(later.get());
 }
 
 void TestStartup::killedInstanceIsReplaced()
