@@ -10,6 +10,7 @@
 #include "support/launcher.h"
 
 #include <QElapsedTimer>
+#include <QSettings>
 #include <QSignalSpy>
 
 #include <csignal>
@@ -62,6 +63,7 @@ private slots:
     void laterStartGivesUpOnAnInstanceThatNeverGetsReady();
     void laterStartTakesOverWhenTheStartingInstanceEnds();
     void killedInstanceIsReplaced();
+    void addressOpensBesideTheSavedSession();
     void sigtermRunsTheUnload();
 
 private:
@@ -177,6 +179,42 @@ void TestStartup::killedInstanceIsReplaced()
     QCOMPARE(next->state(), QProcess::Running);
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socketOf(next->processId())), 60000);
     stopProgram(next.get());
+}
+
+void TestStartup::addressOpensBesideTheSavedSession()
+{
+    const QStringList kept{m_http.url("/kept1.html").toString(), m_http.url("/kept2.html").toString()};
+    const QString given = m_http.url("/given.html").toString();
+    const QStringList pages{"/kept1.html", "/kept2.html", "/given.html"};
+    for (const QString& path : pages)
+        m_http.addPage(path, "<html><head><title>" + path.mid(1).toUtf8() + "</title></head><body>p</body></html>");
+    SaveSetting("General", "SaveDocumentOnExit", "True");
+    SaveSetting("General", "LoadAction", "1");
+    SaveSetting("Settings", "DocumentCount", "2");
+    SaveSetting("Settings", "Document1", kept[0]);
+    SaveSetting("Settings", "Document2", kept[1]);
+    SettingsStore::Sync();
+
+    auto first = startProgram({given});
+    for (const QString& path : pages)
+        QTRY_VERIFY_WITH_TIMEOUT(m_http.wasRequested(path), 60000);
+    // The saves after each completed page keep the whole session: the saved
+    // pages in their order, then the address, opened last (the active tab).
+    const auto stored = [](const QString& key) {
+        QSettings file(SettingsStore::FilePath(), QSettings::IniFormat);
+        return file.value("Settings/" + key).toString();
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(stored("DocumentCount"), QString("3"), 60000);
+    QCOMPARE(stored("Document1"), kept[0]);
+    QCOMPARE(stored("Document2"), kept[1]);
+    QTRY_COMPARE_WITH_TIMEOUT(stored("Document3"), given, 60000);
+    stopProgram(first.get(), 60000);
+    QCOMPARE(first->exitCode(), 0);
+    QCOMPARE(stored("DocumentCount"), QString("3"));
+
+    // The next tests start without a saved session.
+    SaveSetting("Settings", "DocumentCount", "0");
+    SettingsStore::Sync();
 }
 
 void TestStartup::sigtermRunsTheUnload()
