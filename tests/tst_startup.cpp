@@ -4,14 +4,19 @@
 #include "core/maincode.h"
 #include "platform/handover.h"
 #include "platform/instancefolder.h"
+#include "platform/msgbox.h"
 #include "platform/namedmutex.h"
 #include "platform/settingsstore.h"
 #include "support/httpserver.h"
 #include "support/launcher.h"
 
 #include <QElapsedTimer>
+#include <QMainWindow>
+#include <QPointer>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTimer>
+#include <QWindow>
 
 #include <csignal>
 #include <sys/socket.h>
@@ -65,6 +70,7 @@ private slots:
     void killedInstanceIsReplaced();
     void addressOpensBesideTheSavedSession();
     void sigtermRunsTheUnload();
+    void messageBoxStandsOverTheShownWindow();
 
 private:
     HttpServer m_http;
@@ -232,6 +238,28 @@ void TestStartup::sigtermRunsTheUnload()
     QVERIFY(!QFileInfo::exists(sock));
     NamedMutex lock;
     QCOMPARE(lock.Acquire(MainCode::kMutexName), NamedMutex::Result::Acquired);
+}
+
+void TestStartup::messageBoxStandsOverTheShownWindow()
+{
+    // The program's window is up while the user works in another application.
+    QMainWindow frame;
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    QApplication::setActiveWindow(nullptr);
+    QTRY_VERIFY(!QApplication::activeWindow());
+    QPointer<QWidget> parent;
+    QWindow* transientParent = nullptr;
+    QTimer::singleShot(0, this, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        QVERIFY(box);
+        parent = box->parentWidget();
+        transientParent = box->windowHandle() ? box->windowHandle()->transientParent() : nullptr;
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    QCOMPARE(MsgBox("A message from a page"), int(MsgBoxResult::OK));
+    QCOMPARE(parent.data(), &frame);
+    QCOMPARE(transientParent, frame.windowHandle());
 }
 
 TESVARAN_TEST_MAIN(TestStartup)
