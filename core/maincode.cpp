@@ -271,8 +271,10 @@ int Main(int argc, char** argv)
     app.setQuitOnLastWindowClosed(false);
     AppPaths::SetApplicationIdentity();
     AppPaths::SeedSharedAssets();
-    // From here on the end of the session closes the frame through its unload;
-    // one that arrives while the frame still loads waits until it has loaded.
+    // From here on the end of the session closes the frame through its unload,
+    // once its open dialogs have closed as cancelled. One that arrives while the
+    // frame still loads (a start-up question open, say) ends the start as soon
+    // as the load handler has returned.
     static bool frameReady = false;
     static bool endPending = false;
     SessionEnd::Install([] {
@@ -293,15 +295,18 @@ int Main(int argc, char** argv)
     QCoreApplication::processEvents();
     if (!fMain || fMain->IsUnloading())
         return 0;
+    frameReady = true;
+    if (endPending) {
+        // Never marked nor shown: a later start that waits takes over.
+        if (frmSplash* s = ExistingInstance<frmSplash>())
+            s->Unload();
+        fMain->Unload(UnloadMode::AppWindows);
+        return 0;
+    }
     MarkMainWindow(fMain);
     fMain->show();
     if (frmSplash* s = ExistingInstance<frmSplash>())
         s->Unload();
-    frameReady = true;
-    if (endPending) {
-        fMain->Unload(UnloadMode::AppWindows);
-        return 0;
-    }
     return app.exec();
 }
 
