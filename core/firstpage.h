@@ -9,6 +9,10 @@ enum class Kind { QuickTour, CommandLine, Home1, LoadAllDocuments, AskLoad, Noth
 struct Plan {
     Kind kind = Kind::Nothing;
     QString target; // the address for QuickTour and CommandLine
+    // For a command line: what is done first with the saved pages
+    // (LoadAllDocuments, AskLoad or Nothing), so that the session survives and
+    // the address, opened last, is the active tab.
+    Kind restore = Kind::Nothing;
 };
 
 // firstTime: the "FirstTime" setting; commandLine: as given, before the quote

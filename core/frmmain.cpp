@@ -258,13 +258,23 @@ void frmMain::OpenFirstPage()
         FirstTime.save(false);
         SettingsStore::Sync();
     }
+    const auto openSaved = [this](FirstPage::Kind kind) {
+        if (kind == FirstPage::Kind::LoadAllDocuments)
+            LoadAllDocuments();
+        else if (kind == FirstPage::Kind::AskLoad)
+            frmLoad::ShowModal();
+    };
+    // The saved session first: an address given as well opens after it, as the
+    // active tab, and the saves after each completed page keep the whole list.
+    QPointer<frmMain> self(this);
+    openSaved(plan.restore);
+    if (!self || IsUnloading())
+        return;
     switch (plan.kind) {
     case FirstPage::Kind::QuickTour:
     case FirstPage::Kind::CommandLine: LoadNewDoc(plan.target); break;
     case FirstPage::Kind::Home1: LoadNewDoc(OptSites.SitesHome1); break;
-    case FirstPage::Kind::LoadAllDocuments: LoadAllDocuments(); break;
-    case FirstPage::Kind::AskLoad: frmLoad::ShowModal(); break;
-    case FirstPage::Kind::Nothing: break;
+    default: openSaved(plan.kind); break;
     }
 }
 

@@ -3,18 +3,21 @@
 #include "core/globals.h"
 #include "core/strings.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
-frmSplash::frmSplash()
-    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), Form(this)
+frmSplash::frmSplash() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint), Form(this)
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
+    // Never above a question of the start: it stands where they appear.
+    qApp->installEventFilter(this);
     SetTag("-1");
     setFixedSize(420, 240);
     lblProduct = new QLabel("100", this);
@@ -36,6 +39,30 @@ frmSplash::frmSplash()
     layout->addWidget(lblVersion);
     if (const QScreen* s = QGuiApplication::primaryScreen())
         move(s->availableGeometry().center() - rect().center());
+}
+
+frmSplash::~frmSplash() { qApp->removeEventFilter(this); }
+
+bool frmSplash::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::Show && event->type() != QEvent::Hide)
+        return false;
+    const auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || w == this || !w->isWindow())
+        return false;
+    if (event->type() == QEvent::Show && w->isModal()) {
+        m_hiddenForDialog = m_hiddenForDialog || isVisible();
+        hide();
+    } else if (event->type() == QEvent::Hide && m_hiddenForDialog) {
+        // Back once the last one has gone (the modal state ends after the event).
+        QTimer::singleShot(0, this, [this] {
+            if (!m_hiddenForDialog || IsUnloading() || QApplication::activeModalWidget())
+                return;
+            m_hiddenForDialog = false;
+            show();
+        });
+    }
+    return false;
 }
 
 void frmSplash::Form_Load()

@@ -1,6 +1,7 @@
 #pragma once
 // The window shown while the frame loads: our own drawn picture with the
-// product's name and version.
+// product's name and version. An ordinary window (not kept on top) that steps
+// aside while a question of the start is open.
 #include "platform/forms.h"
 
 #include <QWidget>
@@ -12,6 +13,7 @@ class frmSplash : public QWidget, public Form
     Q_OBJECT
 public:
     frmSplash();
+    ~frmSplash() override;
 
     QLabel* lblProduct = nullptr;
     QLabel* lblVersion = nullptr;
@@ -20,4 +22,9 @@ protected:
     void Form_Load() override;
     bool Form_Unload() override;
     void paintEvent(QPaintEvent* event) override;
+    // Hides the splash while a modal window of ours is open.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool m_hiddenForDialog = false;
 };

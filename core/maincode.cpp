@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QUrl>
 
+#include <cstdio>
 #include <memory>
 #include <unistd.h>
 
@@ -106,21 +107,14 @@ bool IsMainWindow(const QWidget* window)
     return window && window->property(kWindowProperty).toInt() == 1;
 }
 
-int32_t EnumWindowsProc(const QString& candidate, intptr_t)
-{
-    const int fd = HandOver::TryConnect(candidate);
-    if (fd < 0)
-        return 1;
-    // Stored one above the descriptor so that 0 keeps meaning "not found".
-    RunningInstanceWindow = intptr_t(fd) + 1;
-    return 0;
-}
-
 void FindRunningInstance()
 {
-    for (const QString& candidate : HandOver::CandidateSockets(kWindowProperty))
-        if (EnumWindowsProc(candidate, 0) == 0)
-            return;
+    // Waits while the instance that holds the lock is still starting; should the
+    // lock come free meanwhile, this start has taken it (InstanceMutex is set).
+    const int fd = HandOver::ConnectToRunningInstance(kWindowProperty, HandOver::kReadyTimeoutMs,
+                                                      [] { return !IsFirstInstance(kMutexName); });
+    // Stored one above the descriptor so that 0 keeps meaning "not found".
+    RunningInstanceWindow = fd < 0 ? 0 : intptr_t(fd) + 1;
 }
 
 void SendCommandLine(intptr_t window, const QString& text, int32_t length)
@@ -177,7 +171,8 @@ QString AbsoluteCommandTarget(const QString& text, const QString& workingDir)
     if (text.isEmpty())
         return text;
     const QUrl url(text);
-    if (url.isLocalFile())
+    // A query or a fragment belongs to the page; a path would lose it.
+    if (url.isLocalFile() && !url.hasQuery() && !url.hasFragment())
         return url.toLocalFile();
     // Only an existing file or folder is a path; "example.com" stays an address.
     if (QDir::isRelativePath(text) && url.scheme().isEmpty()) {
@@ -255,10 +250,18 @@ int Main(int argc, char** argv)
     if (!IsFirstInstance(kMutexName)) {
         // A later start: no application object, no window, no engine.
         FindRunningInstance();
-        if (RunningInstanceWindow == 0)
+        if (RunningInstanceWindow != 0) {
+            SendCommandLine(RunningInstanceWindow, command, int32_t(command.size()));
             return 0;
-        SendCommandLine(RunningInstanceWindow, command, int32_t(command.size()));
-        return 0;
+        }
+        if (InstanceMutex == 0) {
+            // The address itself is not repeated: it may carry a password.
+            std::fputs("tesvaran: the running instance did not become ready; the command line was not handed over\n",
+                       stderr);
+            return 1;
+        }
+        // The instance that was starting ended before it was ready: this start
+        // is the first instance now.
     }
     g_startCommand = CommandLine(arguments);
 
@@ -268,8 +271,10 @@ int Main(int argc, char** argv)
     app.setQuitOnLastWindowClosed(false);
     AppPaths::SetApplicationIdentity();
     AppPaths::SeedSharedAssets();
-    // From here on the end of the session closes the frame through its unload;
-    // one that arrives while the frame still loads waits until it has loaded.
+    // From here on the end of the session closes the frame through its unload,
+    // once its open dialogs have closed as cancelled. One that arrives while the
+    // frame still loads (a start-up question open, say) ends the start as soon
+    // as the load handler has returned.
     static bool frameReady = false;
     static bool endPending = false;
     SessionEnd::Install([] {
@@ -290,15 +295,18 @@ int Main(int argc, char** argv)
     QCoreApplication::processEvents();
     if (!fMain || fMain->IsUnloading())
         return 0;
+    frameReady = true;
+    if (endPending) {
+        // Never marked nor shown: a later start that waits takes over.
+        if (frmSplash* s = ExistingInstance<frmSplash>())
+            s->Unload();
+        fMain->Unload(UnloadMode::AppWindows);
+        return 0;
+    }
     MarkMainWindow(fMain);
     fMain->show();
     if (frmSplash* s = ExistingInstance<frmSplash>())
         s->Unload();
-    frameReady = true;
-    if (endPending) {
-        fMain->Unload(UnloadMode::AppWindows);
-        return 0;
-    }
     return app.exec();
 }
 

@@ -27,9 +27,9 @@ bool InitCommonCtrls();
 bool IsFirstInstance(const QString& mutexName);
 void ReleaseInstanceMutex();
 void MarkMainWindow(QWidget* frame);
+// Sets RunningInstanceWindow to the running frame, waiting (bounded) while the
+// instance is still starting. Takes the lock when it comes free meanwhile.
 void FindRunningInstance();
-// The enumeration callback for one candidate socket: 0 stops (found), 1 goes on.
-int32_t EnumWindowsProc(const QString& candidate, intptr_t lParam);
 bool IsMainWindow(const QWidget* window);
 void SendCommandLine(intptr_t window, const QString& text, int32_t length);
 void HookMainWindow(QWidget* frame);
@@ -43,7 +43,8 @@ QString CommandLine(const QStringList& arguments);
 // then its last character; fewer than two characters give the empty text.
 QString StripCommandQuotes(const QString& text);
 // Makes what another working directory would misread absolute: a relative path
-// that exists becomes absolute, a file: URL becomes its local path.
+// that exists becomes absolute, a file: URL without query and fragment becomes
+// its local path.
 QString AbsoluteCommandTarget(const QString& text, const QString& workingDir);
 
 } // namespace MainCode

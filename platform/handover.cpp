@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <thread>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -53,8 +54,6 @@ QByteArray EncodeRecord(uint32_t dwData, const QString& text)
         bytes = QByteArray(1, '\0');
     return EncodeHeader(dwData, int32_t(bytes.size())) + bytes;
 }
-
-QByteArray EncodeCommandLine(const QString& text) { return EncodeRecord(uint32_t(text.size()), text); }
 
 QString TextOfRecord(const Record& record)
 {
@@ -129,14 +128,20 @@ int TryConnect(const QString& path)
     return -1;
 }
 
-int ConnectToRunningInstance(const QString& prefix)
+int ConnectToRunningInstance(const QString& prefix, int waitMs, const std::function<bool()>& starting)
 {
-    for (const QString& path : CandidateSockets(prefix)) {
-        const int fd = TryConnect(path);
-        if (fd >= 0)
-            return fd;
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(waitMs);
+    for (;;) {
+        for (const QString& path : CandidateSockets(prefix)) {
+            const int fd = TryConnect(path);
+            if (fd >= 0)
+                return fd;
+        }
+        if (!starting || Clock::now() >= deadline || !starting())
+            return -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    return -1;
 }
 
 bool SendAndWait(int fd, const QByteArray& wire, int timeoutMs)

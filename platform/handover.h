@@ -19,6 +19,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 class QLocalServer;
@@ -30,6 +31,8 @@ inline constexpr int kHeaderSize = 8;
 inline constexpr int32_t kMaxData = 1 << 20;
 inline constexpr int kSenderTimeoutMs = 30000;
 inline constexpr int kStallTimeoutMs = 5000;
+// How long a later start waits for an instance that is still starting.
+inline constexpr int kReadyTimeoutMs = 15000;
 
 struct Record {
     uint32_t dwData = 0;
@@ -40,11 +43,9 @@ struct Record {
 // The 8-byte record header.
 QByteArray EncodeHeader(uint32_t dwData, int32_t cbData);
 
-// The wire bytes for a text with the given dwData.
+// The wire bytes for a text with the given dwData (a command line's length in
+// characters).
 QByteArray EncodeRecord(uint32_t dwData, const QString& text);
-
-// The wire bytes for a command line (dwData: its length in characters).
-QByteArray EncodeCommandLine(const QString& text);
 
 // The text a record carries: UTF-8 decoded (undecodable bytes become the
 // replacement character), one trailing NUL dropped.
@@ -77,7 +78,13 @@ int TryConnect(const QString& path);
 // Connects to the first running instance that answers; sockets nobody listens
 // on any more are removed. Returns a connected descriptor or -1. Needs no Qt
 // event loop: a later start uses it before (and instead of) any application.
-int ConnectToRunningInstance(const QString& prefix);
+//
+// An instance that holds the lock but has no listening frame yet is still
+// starting (its load handler, start-up questions included, has not ended): while
+// starting() says so, the search is repeated until waitMs have passed. It ends
+// early, with -1, as soon as starting() is false (the lock is free again).
+int ConnectToRunningInstance(const QString& prefix, int waitMs = 0,
+                             const std::function<bool()>& starting = {});
 
 // Sends the record on a connected descriptor and waits for the receiver's
 // answer or the time-out. Closes the descriptor. True when answered.

@@ -4,6 +4,7 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -12,6 +13,23 @@ Dialogs::Responder& responder()
 {
     static Dialogs::Responder r;
     return r;
+}
+
+// A visible window of ours to stand over, so that the box is stacked above it and
+// centred on it: the open dialog, the active window, else the main window when it
+// is shown (our application need not be the active one). None while nothing of
+// ours is shown (the splash does not count: it steps aside).
+QWidget* visibleParent()
+{
+    const auto usable = [](QWidget* w) { return w && w->isVisible() && w->windowType() != Qt::SplashScreen; };
+    if (QWidget* modal = QApplication::activeModalWidget(); usable(modal))
+        return modal;
+    if (QWidget* active = QApplication::activeWindow(); usable(active))
+        return active;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow*>(w) && usable(w))
+            return w;
+    return nullptr;
 }
 
 struct ButtonSpec {
@@ -45,7 +63,7 @@ int MsgBox(const QString& prompt, int style, const QString& title)
     if (responder().message)
         return responder().message({prompt, style, title});
 
-    QMessageBox box(QApplication::activeWindow());
+    QMessageBox box(visibleParent());
     box.setText(prompt);
     box.setWindowTitle(title.isEmpty() ? QApplication::applicationName() : title);
     switch (style & 0x70) {
@@ -82,8 +100,8 @@ std::optional<QString> GetFile(const FileRequest& request)
     if (responder().file)
         return responder().file(request);
     const QString f = request.save
-        ? QFileDialog::getSaveFileName(QApplication::activeWindow(), request.title, request.directory, request.filter)
-        : QFileDialog::getOpenFileName(QApplication::activeWindow(), request.title, request.directory, request.filter);
+        ? QFileDialog::getSaveFileName(visibleParent(), request.title, request.directory, request.filter)
+        : QFileDialog::getOpenFileName(visibleParent(), request.title, request.directory, request.filter);
     if (f.isEmpty())
         return std::nullopt;
     return f;
@@ -93,7 +111,7 @@ std::optional<QColor> GetColor(const QColor& initial, const QString& title)
 {
     if (responder().color)
         return responder().color(initial);
-    const QColor c = QColorDialog::getColor(initial, QApplication::activeWindow(), title);
+    const QColor c = QColorDialog::getColor(initial, visibleParent(), title);
     if (!c.isValid())
         return std::nullopt;
     return c;
@@ -104,7 +122,7 @@ std::optional<QFont> GetFont(const QFont& initial, const QString& title)
     if (responder().font)
         return responder().font(initial);
     bool ok = false;
-    const QFont f = QFontDialog::getFont(&ok, initial, QApplication::activeWindow(), title);
+    const QFont f = QFontDialog::getFont(&ok, initial, visibleParent(), title);
     if (!ok)
         return std::nullopt;
     return f;

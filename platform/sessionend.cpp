@@ -1,8 +1,13 @@
 #include "sessionend.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QMetaObject>
 #include <QSessionManager>
 #include <QSocketNotifier>
+#include <QThread>
+#include <QTimer>
 
 #include <csignal>
 #include <fcntl.h>
@@ -25,13 +30,64 @@ void onSignal(int)
     [[maybe_unused]] const ssize_t n = ::write(g_pipe[0], &c, 1);
 }
 
+bool g_ending = false;
+
+// A dialog that opens once the session is ending is cancelled from inside its
+// own modal loop, as soon as that loop runs.
+class DialogCanceller : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto* dialog = qobject_cast<QDialog*>(watched); dialog && dialog->isWindow() && dialog->isModal())
+                QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
+        return false;
+    }
+};
+
+void cancelOpenDialogs()
+{
+    if (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        // Modal ones only: a tool window that is a dialog is not a question.
+        auto* dialog = qobject_cast<QDialog*>(w);
+        if (dialog && dialog->isVisible() && dialog->isModal())
+            dialog->reject();
+    }
+}
+
+// No modal loop of a dialog or a menu is running: the caller of each has got
+// its answer back.
+bool backAtTopLevel()
+{
+    return !QApplication::activeModalWidget() && !QApplication::activePopupWidget()
+        && QThread::currentThread()->loopLevel() <= 1;
+}
+
+void runOnceDialogsHaveClosed()
+{
+    cancelOpenDialogs();
+    if (!backAtTopLevel()) {
+        QTimer::singleShot(20, qApp, runOnceDialogsHaveClosed);
+        return;
+    }
+    if (handler())
+        handler()();
+}
+
 void run()
 {
-    static bool running = false;
-    if (running || !handler())
+    if (g_ending)
         return;
-    running = true;
-    handler()();
+    g_ending = true;
+    qApp->installEventFilter(new DialogCanceller(qApp));
+    // Later, not here: this may be a signal of a dialog's own loop.
+    QTimer::singleShot(0, qApp, runOnceDialogsHaveClosed);
 }
 } // namespace
 

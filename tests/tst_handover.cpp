@@ -20,6 +20,8 @@ Q_DECLARE_METATYPE(RecordDecoder::State)
 
 namespace {
 QByteArray header(uint32_t dwData, int32_t cbData) { return HandOver::EncodeHeader(dwData, cbData); }
+// The record a later start sends for its command line.
+QByteArray commandLineRecord(const QString& text) { return HandOver::EncodeRecord(uint32_t(text.size()), text); }
 
 // Sends raw bytes from another thread (the sender blocks; the receiver needs
 // this thread's event loop).
@@ -96,6 +98,11 @@ void TestHandOver::absoluteTarget_data()
     const QString file = dir.path() + "/My Links/a.url";
     QTest::newRow("file url decoded") << "file://" + QString::fromLatin1(QUrl::toPercentEncoding(file, "/"))
                                       << "/" << file;
+    // Only a plain file: URL is a path; a query or a fragment belongs to the page.
+    const QString fileUrl = QUrl::fromLocalFile(file).toString();
+    QTest::newRow("file url with fragment stays") << fileUrl + "#part" << "/" << fileUrl + "#part";
+    QTest::newRow("file url with query stays") << fileUrl + "?q=1" << "/" << fileUrl + "?q=1";
+    QTest::newRow("file url with empty fragment stays") << fileUrl + "#" << "/" << fileUrl + "#";
     QTest::newRow("relative existing path") << "My Links/a.url" << dir.path() << file;
     QTest::newRow("relative missing stays") << "My Links/b.url" << dir.path() << "My Links/b.url";
     QTest::newRow("bare host stays") << "example.com" << dir.path() << "example.com";
@@ -125,7 +132,7 @@ void TestHandOver::encode()
 {
     QFETCH(QString, text);
     QFETCH(QByteArray, wire);
-    const QByteArray encoded = HandOver::EncodeCommandLine(text);
+    const QByteArray encoded = commandLineRecord(text);
     QCOMPARE(encoded, wire);
     RecordDecoder d;
     QCOMPARE(d.Feed(encoded), RecordDecoder::State::Complete);
@@ -205,7 +212,7 @@ void TestHandOver::serverAnswersAfterHandling()
         // The sender is still waiting while we handle the record.
         clientWasWaiting = !client.done;
     });
-    client.send(server.SocketPath(), HandOver::EncodeCommandLine("http://127.0.0.1/x"));
+    client.send(server.SocketPath(), commandLineRecord("http://127.0.0.1/x"));
     QTRY_VERIFY_WITH_TIMEOUT(client.done, 15000);
     QVERIFY(client.answered);
     QCOMPARE(handled, QStringList{"http://127.0.0.1/x"});
@@ -238,7 +245,7 @@ void TestHandOver::serverDropsBadRecords()
     QCOMPARE(received.count(), 0);
     // And it still serves a good record afterwards.
     RawClient good;
-    good.send(server.SocketPath(), HandOver::EncodeCommandLine("next"));
+    good.send(server.SocketPath(), commandLineRecord("next"));
     QTRY_VERIFY_WITH_TIMEOUT(good.done, 15000);
     QVERIFY(good.answered);
     QCOMPARE(received.count(), 1);

@@ -2,16 +2,28 @@
 #include "support/testmain.h"
 
 #include "core/maincode.h"
+#include "platform/handover.h"
 #include "platform/instancefolder.h"
+#include "platform/msgbox.h"
 #include "platform/namedmutex.h"
 #include "platform/settingsstore.h"
 #include "support/httpserver.h"
 #include "support/launcher.h"
 
 #include <QElapsedTimer>
+#include <QMainWindow>
+#include <QPointer>
+#include <QSettings>
 #include <QSignalSpy>
+#include <QTimer>
+#include <QWindow>
 
 #include <csignal>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+Q_DECLARE_METATYPE(HandOver::Record)
 
 using namespace TestSupport;
 
@@ -30,6 +42,20 @@ std::unique_ptr<QProcess> startFirstInstance(const QStringList& args = {})
         QTest::qWaitFor([&] { return QFileInfo::exists(sock) || p->state() == QProcess::NotRunning; }, 120000);
     return p;
 }
+
+// A socket file nobody listens on, as a killed instance leaves it. A later start
+// that searches for the frame removes it: its absence shows that it has searched.
+QString placeStaleSocket()
+{
+    const QString path = socketOf(2147483600);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr {};
+    addr.sun_family = AF_UNIX;
+    qstrncpy(addr.sun_path, path.toLocal8Bit().constData(), sizeof addr.sun_path);
+    [[maybe_unused]] const int bound = ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    ::close(fd);
+    return path;
+}
 } // namespace
 
 class TestStartup : public QObject
@@ -38,9 +64,13 @@ class TestStartup : public QObject
 private slots:
     void init();
     void laterStartHandsOverAndExits();
-    void startWhileFirstIsLoadingHasNoEffect();
+    void laterStartWaitsForTheStartingInstance();
+    void laterStartGivesUpOnAnInstanceThatNeverGetsReady();
+    void laterStartTakesOverWhenTheStartingInstanceEnds();
     void killedInstanceIsReplaced();
+    void addressOpensBesideTheSavedSession();
     void sigtermRunsTheUnload();
+    void messageBoxStandsOverTheShownWindow();
 
 private:
     HttpServer m_http;
@@ -81,18 +111,61 @@ void TestStartup::laterStartHandsOverAndExits()
     stopProgram(first.get());
 }
 
-void TestStartup::startWhileFirstIsLoadingHasNoEffect()
+void TestStartup::laterStartWaitsForTheStartingInstance()
 {
-    // Holding the lock without a marked frame is what a first instance does while
-    // its load handler (and any start-up dialog) is still running.
+    // Holding the lock without a listening frame is what a first instance does
+    // while its load handler (and any start-up question) is still running.
     NamedMutex loading;
     QCOMPARE(loading.Acquire(MainCode::kMutexName), NamedMutex::Result::Acquired);
-    m_http.addPage("/ignored.html", "<html><body>never</body></html>");
-    auto later = runProgram({m_http.url("/ignored.html").toString()});
+    const QString marker = placeStaleSocket();
+    const QString address = m_http.url("/waited.html").toString();
+    auto later = startProgram({address});
+    // It has looked for the frame once (and cleared the dead socket), found none,
+    // and waits.
+    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(marker), 30000);
+    QCOMPARE(later->state(), QProcess::Running);
+
+    // The frame becomes ready: the record arrives and the later start ends well.
+    HandOver::Server frame;
+    QSignalSpy received(&frame, &HandOver::Server::RecordReceived);
+    QVERIFY(frame.Listen(MainCode::kWindowProperty));
+    QVERIFY(received.wait(30000));
+    QCOMPARE(HandOver::TextOfRecord(received.at(0).at(0).value<HandOver::Record>()), address);
+    QVERIFY(later->waitForFinished(30000));
     QCOMPARE(later->exitStatus(), QProcess::NormalExit);
     QCOMPARE(later->exitCode(), 0);
+}
+
+void TestStartup::laterStartGivesUpOnAnInstanceThatNeverGetsReady()
+{
+    NamedMutex hung;
+    QCOMPARE(hung.Acquire(MainCode::kMutexName), NamedMutex::Result::Acquired);
+    m_http.addPage("/lost.html", "<html><body>never</body></html>");
+    auto later = runProgram({m_http.url("/lost.html").toString()}, 120000);
+    QCOMPARE(later->exitStatus(), QProcess::NormalExit);
+    QVERIFY(later->exitCode() != 0);
+    // Says so; never opens the page itself while another instance holds the lock.
+    QVERIFY(!later->readAllStandardError().trimmed().isEmpty());
     QVERIFY(!QFileInfo::exists(socketOf(later->processId())));
-    QVERIFY(!m_http.wasRequested("/ignored.html"));
+    QVERIFY(!m_http.wasRequested("/lost.html"));
+}
+
+void TestStartup::laterStartTakesOverWhenTheStartingInstanceEnds()
+{
+    // The first instance ends (or dies) before its frame was ever ready: the
+    // waiting start is then the first instance and opens its page itself.
+    auto loading = std::make_unique<NamedMutex>();
+    QCOMPARE(loading->Acquire(MainCode::kMutexName), NamedMutex::Result::Acquired);
+    const QString marker = placeStaleSocket();
+    m_http.addPage("/taken-over.html", "<html><head><title>Taken</title></head><body>own</body></html>");
+    auto later = startProgram({m_http.url("/taken-over.html").toString()});
+    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(marker), 30000);
+    QCOMPARE(later->state(), QProcess::Running);
+    loading.reset();
+    QTRY_VERIFY_WITH_TIMEOUT(m_http.wasRequested("/taken-over.html"), 120000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socketOf(later->processId())), 60000);
+    QCOMPARE(later->state(), QProcess::Running);
+    stopProgram(later.get());
 }
 
 void TestStartup::killedInstanceIsReplaced()
@@ -114,6 +187,42 @@ void TestStartup::killedInstanceIsReplaced()
     stopProgram(next.get());
 }
 
+void TestStartup::addressOpensBesideTheSavedSession()
+{
+    const QStringList kept{m_http.url("/kept1.html").toString(), m_http.url("/kept2.html").toString()};
+    const QString given = m_http.url("/given.html").toString();
+    const QStringList pages{"/kept1.html", "/kept2.html", "/given.html"};
+    for (const QString& path : pages)
+        m_http.addPage(path, "<html><head><title>" + path.mid(1).toUtf8() + "</title></head><body>p</body></html>");
+    SaveSetting("General", "SaveDocumentOnExit", "True");
+    SaveSetting("General", "LoadAction", "1");
+    SaveSetting("Settings", "DocumentCount", "2");
+    SaveSetting("Settings", "Document1", kept[0]);
+    SaveSetting("Settings", "Document2", kept[1]);
+    SettingsStore::Sync();
+
+    auto first = startProgram({given});
+    for (const QString& path : pages)
+        QTRY_VERIFY_WITH_TIMEOUT(m_http.wasRequested(path), 60000);
+    // The saves after each completed page keep the whole session: the saved
+    // pages in their order, then the address, opened last (the active tab).
+    const auto stored = [](const QString& key) {
+        QSettings file(SettingsStore::FilePath(), QSettings::IniFormat);
+        return file.value("Settings/" + key).toString();
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(stored("DocumentCount"), QString("3"), 60000);
+    QCOMPARE(stored("Document1"), kept[0]);
+    QCOMPARE(stored("Document2"), kept[1]);
+    QTRY_COMPARE_WITH_TIMEOUT(stored("Document3"), given, 60000);
+    stopProgram(first.get(), 60000);
+    QCOMPARE(first->exitCode(), 0);
+    QCOMPARE(stored("DocumentCount"), QString("3"));
+
+    // The next tests start without a saved session.
+    SaveSetting("Settings", "DocumentCount", "0");
+    SettingsStore::Sync();
+}
+
 void TestStartup::sigtermRunsTheUnload()
 {
     auto first = startFirstInstance();
@@ -129,6 +238,28 @@ void TestStartup::sigtermRunsTheUnload()
     QVERIFY(!QFileInfo::exists(sock));
     NamedMutex lock;
     QCOMPARE(lock.Acquire(MainCode::kMutexName), NamedMutex::Result::Acquired);
+}
+
+void TestStartup::messageBoxStandsOverTheShownWindow()
+{
+    // The program's window is up while the user works in another application.
+    QMainWindow frame;
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    QApplication::setActiveWindow(nullptr);
+    QTRY_VERIFY(!QApplication::activeWindow());
+    QPointer<QWidget> parent;
+    QWindow* transientParent = nullptr;
+    QTimer::singleShot(0, this, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        QVERIFY(box);
+        parent = box->parentWidget();
+        transientParent = box->windowHandle() ? box->windowHandle()->transientParent() : nullptr;
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    QCOMPARE(MsgBox("A message from a page"), int(MsgBoxResult::OK));
+    QCOMPARE(parent.data(), &frame);
+    QCOMPARE(transientParent, frame.windowHandle());
 }
 
 TESVARAN_TEST_MAIN(TestStartup)

@@ -84,7 +84,7 @@ void roundTrip(const uint8_t* data, size_t size)
     // design (a command line holds none).
     if (text.endsWith(QChar(0)))
         return;
-    const QByteArray wire = HandOver::EncodeCommandLine(text);
+    const QByteArray wire = HandOver::EncodeRecord(uint32_t(text.size()), text);
     RecordDecoder decoder;
     // Chunk sizes from the input itself, so the same input always splits alike.
     qsizetype at = 0;

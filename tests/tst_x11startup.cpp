@@ -1,0 +1,194 @@
+// The start and the end of a session of the real program on a real display with
+// a window manager: the questions of the start, the end of the session while one
+// is open, and later starts that come while the first is still starting.
+#include "support/testmain.h"
+
+#include "core/maincode.h"
+#include "platform/instancefolder.h"
+#include "platform/settingsstore.h"
+#include "support/httpserver.h"
+#include "support/launcher.h"
+#include "support/x11display.h"
+
+#include <QSettings>
+
+using namespace TestSupport;
+
+namespace {
+QString socketOf(qint64 pid)
+{
+    return *InstanceFolder::Path() + "/" + MainCode::kWindowProperty + "." + QString::number(pid);
+}
+
+// Settings as a user has them after some use: not the first start, and with the
+// given values; everything else at its default.
+void seedSettings(const QList<std::array<QString, 3>>& values)
+{
+    QFile::remove(SettingsStore::FilePath());
+    SaveSetting("Settings", "FirstTime", "False");
+    for (const auto& v : values)
+        SaveSetting(v[0], v[1], v[2]);
+    SettingsStore::Sync();
+}
+
+QString storedSetting(const QString& key)
+{
+    QSettings file(SettingsStore::FilePath(), QSettings::IniFormat);
+    return file.value(key).toString();
+}
+
+// The titles of the windows of the process that are on the screen.
+QStringList visibleWindowTitles(const X11Display& display, qint64 pid)
+{
+    QStringList titles;
+    const QStringList ids = display.tool("xdotool", {"search", "--onlyvisible", "--pid", QString::number(pid)})
+                                .split('\n', Qt::SkipEmptyParts);
+    for (const QString& id : ids)
+        titles << display.tool("xdotool", {"getwindowname", id});
+    return titles;
+}
+} // namespace
+
+class TestX11Startup : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void endOfSessionWhileAStartQuestionIsOpen_data();
+    void endOfSessionWhileAStartQuestionIsOpen();
+    void laterStartsWhileTheFirstIsStarting();
+    void addressGivenWithTheLoadQuestion();
+
+private:
+    HttpServer m_http;
+};
+
+void TestX11Startup::initTestCase()
+{
+    QVERIFY(m_http.start());
+    m_http.addPage("/kept.html", "<html><head><title>Kept page</title></head><body>kept</body></html>");
+}
+
+void TestX11Startup::endOfSessionWhileAStartQuestionIsOpen_data()
+{
+    QTest::addColumn<QString>("skin");
+    QTest::addColumn<QString>("question");
+    // Default settings with a page saved: the load question.
+    QTest::newRow("load question") << QString() << "Load Saved Documents";
+    // A skin that is gone: its message first; the load question would follow
+    // and closes at once, since the session is ending.
+    QTest::newRow("missing-skin message") << "gone-skin" << "Tesvaran";
+}
+
+void TestX11Startup::endOfSessionWhileAStartQuestionIsOpen()
+{
+    QFETCH(QString, skin);
+    QFETCH(QString, question);
+    X11Display display;
+    QVERIFY(display.start(true));
+    QList<std::array<QString, 3>> values{{"Settings", "DocumentCount", "1"},
+                                         {"Settings", "Document1", m_http.url("/kept.html").toString()}};
+    if (!skin.isEmpty())
+        values.append({"Skins", "CurrentSkin", skin});
+    seedSettings(values);
+    QVERIFY(storedSetting("Settings/MainWidth").isEmpty());
+
+    auto program = startProgram({}, display.environment());
+    const QString dialog = display.waitForWindow(question, 120000);
+    QVERIFY2(!dialog.isEmpty(), "the start-up question never appeared");
+    QVERIFY(display.isViewable(dialog));
+    // Nothing of ours covers it: the splash has stepped aside.
+    QStringList shown;
+    const bool alone = QTest::qWaitFor([&] {
+        shown = visibleWindowTitles(display, program->processId());
+        return shown == QStringList{question};
+    }, 10000);
+
+    program->terminate();
+    QVERIFY2(program->waitForFinished(20000), "still running after the end of the session");
+    QCOMPARE(program->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program->exitCode(), 0);
+    // The unload ran: it wrote the frame's settings and freed the instance folder.
+    QVERIFY(!storedSetting("Settings/MainWidth").isEmpty());
+    QVERIFY(!QFileInfo::exists(socketOf(program->processId())));
+    QVERIFY(!m_http.wasRequested("/kept.html"));
+    QVERIFY2(alone, qPrintable("shown beside the question: " + shown.join(" | ")));
+}
+
+void TestX11Startup::laterStartsWhileTheFirstIsStarting()
+{
+    X11Display display;
+    QVERIFY(display.start(true));
+    seedSettings({{"General", "LoadAction", "3"}});
+    const QStringList pages{"/first.html", "/second.html", "/third.html"};
+    for (const QString& page : pages)
+        m_http.addPage(page, "<html><head><title>" + page.mid(1).toUtf8() + "</title></head><body>p</body></html>");
+
+    // Three links opened one after the other, a tenth of a second apart: the
+    // first start is still starting when the others come (the delays make the
+    // case, they wait for nothing). Which of them wins the lock is the system's
+    // affair; the other two hand over and end.
+    std::vector<std::unique_ptr<QProcess>> starts;
+    for (const QString& page : pages) {
+        if (!starts.empty())
+            QTest::qWait(100);
+        starts.push_back(startProgram({m_http.url(page).toString()}, display.environment()));
+    }
+    const auto running = [&] {
+        return std::count_if(starts.begin(), starts.end(), [](const auto& p) { return p->state() != QProcess::NotRunning; });
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(running(), 1, 90000);
+    for (const auto& p : starts) {
+        if (p->state() != QProcess::NotRunning)
+            continue;
+        QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p->exitCode(), 0);
+    }
+    for (const QString& page : pages)
+        QTRY_VERIFY_WITH_TIMEOUT(m_http.wasRequested(page), 60000);
+    for (const QString& page : pages)
+        QCOMPARE(m_http.requestCount(page), 1);
+    for (const auto& p : starts)
+        if (p->state() != QProcess::NotRunning) {
+            stopProgram(p.get(), 30000);
+            QCOMPARE(p->exitCode(), 0);
+        }
+}
+
+void TestX11Startup::addressGivenWithTheLoadQuestion()
+{
+    X11Display display;
+    QVERIFY(display.start(true));
+    seedSettings({{"Settings", "DocumentCount", "1"},
+                  {"Settings", "Document1", m_http.url("/kept.html").toString()},
+                  {"Sites", "SitesHome1", m_http.url("/home.html").toString()}});
+    m_http.addPage("/given.html", "<html><head><title>Given page</title></head><body>given</body></html>");
+    m_http.addPage("/home.html", "<html><head><title>Home page</title></head><body>home</body></html>");
+    const int keptBefore = m_http.requestCount("/kept.html");
+
+    auto program = startProgram({m_http.url("/given.html").toString()}, display.environment());
+    const QString dialog = display.waitForWindow("Load Saved Documents", 120000);
+    QVERIFY(!dialog.isEmpty());
+    // The person loads the saved pages (the first choice, the default button).
+    display.focus(dialog);
+    display.key("Return");
+    QTRY_COMPARE_WITH_TIMEOUT(m_http.requestCount("/kept.html"), keptBefore + 1, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_http.wasRequested("/given.html"), 60000);
+
+    // The tab in front is the given address: Alt+Home takes the tab in front to
+    // the home page, and the save after that page completes shows which tab
+    // that was.
+    const QString frame = display.waitForWindow("Tesvaran v2.0", 60000);
+    QVERIFY(!frame.isEmpty());
+    display.focus(frame);
+    display.key("alt+Home");
+    QTRY_VERIFY_WITH_TIMEOUT(m_http.wasRequested("/home.html"), 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(storedSetting("Settings/Document2"), m_http.url("/home.html").toString(), 60000);
+    QCOMPARE(storedSetting("Settings/DocumentCount"), QString("2"));
+    QCOMPARE(storedSetting("Settings/Document1"), m_http.url("/kept.html").toString());
+    stopProgram(program.get(), 30000);
+    QCOMPARE(program->exitCode(), 0);
+}
+
+TESVARAN_TEST_MAIN(TestX11Startup)
+#include "tst_x11startup.moc"
