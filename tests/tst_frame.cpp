@@ -22,7 +22,6 @@
 #include "platform/apppath.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 
@@ -44,12 +43,6 @@ void resetRecords()
     CreditInfoPassword.clear();
     OpenDocumentCount = 0;
 }
-
-void clearStore()
-{
-    QFile::remove(SettingsStore::FilePath());
-    SettingsStore::Sync();
-}
 } // namespace
 
 class TestFrame : public QObject
@@ -59,7 +52,6 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
-    void emptyStoreGivesFirstRunState();
     void firstExitWritesEveryKey_data();
     void firstExitWritesEveryKey();
     void typedAddressesRoundTrip();
@@ -83,6 +75,8 @@ private slots:
     void popupKiller_data();
     void popupKiller();
     void blacklistClosesFirstNavigation();
+    // After the tests that leave files behind at exit: it needs a clean home.
+    void emptyStoreGivesFirstRunState();
     void ctrlTabAndCtrlF4();
     void exitCleaningFlags_data();
     void exitCleaningFlags();
@@ -101,7 +95,8 @@ void TestFrame::initTestCase()
 
 void TestFrame::init()
 {
-    clearStore();
+    // Every test starts from a clean home: nothing a frame wrote at an earlier exit.
+    TestSupport::resetHome();
     resetRecords();
     // A stored state that is not the first run and opens nothing by itself.
     SaveSetting("Settings", "FirstTime", "False");
@@ -140,9 +135,8 @@ frmDocument* TestFrame::open(const QString& url)
 
 void TestFrame::emptyStoreGivesFirstRunState()
 {
-    // No shipped skin in the data folder, whatever earlier tests seeded.
-    QDir(AppPath() + "/skins").removeRecursively();
-    clearStore();
+    // Not even the stored state init() gives the other tests, nor a shipped skin.
+    TestSupport::resetHome();
     SaveSetting("Settings", "FirstTime", "False"); // keep the quick tour out of the way
     SaveSetting("General", "LoadAction", "3");
     SaveSetting("General", "MinimizeToTray", "False");
