@@ -75,6 +75,8 @@ private slots:
     void popupKiller_data();
     void popupKiller();
     void blacklistClosesFirstNavigation();
+    void blankBlacklistLineBlocksNothing_data();
+    void blankBlacklistLineBlocksNothing();
     // After the tests that leave files behind at exit: it needs a clean home.
     void emptyStoreGivesFirstRunState();
     void ctrlTabAndCtrlF4();
@@ -584,6 +586,42 @@ void TestFrame::blacklistClosesFirstNavigation()
     // ... and the tab closes a moment later.
     QTRY_VERIFY_WITH_TIMEOUT(!blocked, 5000);
     QCOMPARE(fMain->DocumentCount(), 1);
+}
+
+void TestFrame::blankBlacklistLineBlocksNothing_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::newRow("empty line") << QByteArray("ads.example\r\n\r\ntrack.example\r\n");
+    QTest::newRow("line of blanks") << QByteArray("ads.example\r\n \t\r\ntrack.example\r\n");
+    QTest::newRow("empty last line") << QByteArray("ads.example\r\ntrack.example\r\n\r\n");
+}
+
+void TestFrame::blankBlacklistLineBlocksNothing()
+{
+    QFETCH(QByteArray, file);
+    {
+        QFile f(AppPath() + "/blacklist.qvr");
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(file);
+    }
+    SaveSetting("Popup", "PopupPlaySound", "False");
+    makeFrame();
+    QCOMPARE(int(OptPopup.BlacklistCount), 3);
+    QPointer<frmDocument> doc = open("http://127.0.0.1/ok");
+    QVERIFY(backendOf(doc)->emitNavigation(QUrl("http://127.0.0.1/ok")));
+    // The other entries still block.
+    QPointer<frmDocument> blocked = open("http://track.example/");
+    QVERIFY(!backendOf(blocked)->emitNavigation(QUrl("http://track.example/")));
+    QTRY_VERIFY_WITH_TIMEOUT(!blocked, 5000);
+    QVERIFY(doc);
+    QCOMPARE(fMain->DocumentCount(), 1);
+    // The blank entry itself is kept: the file goes back as it came.
+    fMain->HistoryCleanerHook = [](int) { return true; };
+    fMain->Unload();
+    QTRY_VERIFY(!fMain);
+    QFile f(AppPath() + "/blacklist.qvr");
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), file);
 }
 
 void TestFrame::ctrlTabAndCtrlF4()
