@@ -258,6 +258,8 @@ void TestFrame::storedValuesCorrected_data()
     QTest::newRow("hex colour written in decimal") << "Sidebar" << "QNColor" << "&H000000FF" << "255" << 0;
     QTest::newRow("unconvertible value keeps the record's") << "Control" << "ControlLeft" << "abc" << "0" << 0;
     QTest::newRow("more than ten links") << "CustomLinks" << "CustomLinksCount" << "12" << "10" << 0;
+    // Only -1 means "never saved": any other count goes back as it came.
+    QTest::newRow("links count below -1") << "CustomLinks" << "CustomLinksCount" << "-5" << "-5" << 0;
 }
 
 void TestFrame::storedValuesCorrected()
