@@ -149,6 +149,8 @@ frmMain::frmMain() : QMainWindow(nullptr), Form(this)
     favLayout->addStretch();
     sidebar->addTab(favorites, "Favorites");
     Text1 = new QPlainTextEdit;
+    // Notes are not loaded or saved yet: a box that took typing would lose it at exit.
+    Text1->setReadOnly(true);
     sidebar->addTab(Text1, "Notes");
     MdiArea1 = new MdiArea(split);
     MdiArea1->setViewMode(QMdiArea::SubWindowView);

@@ -79,6 +79,7 @@ private slots:
     void blankBlacklistLineBlocksNothing();
     // After the tests that leave files behind at exit: it needs a clean home.
     void emptyStoreGivesFirstRunState();
+    void notesBoxTakesNoTyping();
     void ctrlTabAndCtrlF4();
     void exitCleaningFlags_data();
     void exitCleaningFlags();
@@ -624,6 +625,18 @@ void TestFrame::blankBlacklistLineBlocksNothing()
     QFile f(AppPath() + "/blacklist.qvr");
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), file);
+}
+
+void TestFrame::notesBoxTakesNoTyping()
+{
+    // Notes are not kept yet, so the box must not take notes that would be lost.
+    makeFrame();
+    fMain->sidebar->setCurrentWidget(fMain->Text1);
+    fMain->Text1->setFocus();
+    QTRY_VERIFY(fMain->Text1->hasFocus());
+    QTest::keyClicks(fMain->Text1, "remember this");
+    QTest::keyClick(fMain->Text1, Qt::Key_Return);
+    QCOMPARE(fMain->Text1->toPlainText(), QString());
 }
 
 void TestFrame::ctrlTabAndCtrlF4()
