@@ -27,4 +27,12 @@ bool Write(const QString& path, const QStringList& entries)
     return TextFile::WriteAtomically(path, Format(entries));
 }
 
+bool Blocks(const QStringList& entries, const QString& url)
+{
+    for (const QString& entry : entries)
+        if (!entry.trimmed().isEmpty() && url.contains(entry, Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
 } // namespace Blacklist

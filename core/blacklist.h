@@ -24,4 +24,9 @@ std::optional<QStringList> Read(const QString& path);
 // Writes the file atomically (a failed write keeps the old file). False on failure.
 bool Write(const QString& path, const QStringList& entries);
 
+// Whether one of the entries occurs in the address, compared without regard to
+// case. An entry that is empty or only blanks never matches: it would be found
+// in every address and close every new tab.
+bool Blocks(const QStringList& entries, const QString& url);
+
 } // namespace Blacklist

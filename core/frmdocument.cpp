@@ -1,5 +1,6 @@
 #include "frmdocument.h"
 
+#include "core/blacklist.h"
 #include "core/frmmain.h"
 #include "core/frmnavigator.h"
 #include "core/globals.h"
@@ -291,7 +292,8 @@ void frmDocument::WebBro_BeforeNavigate2(WebBrowser*, const QString& url, int, c
             if (fMain)
                 fMain->mnuContentFlash();
     }
-    if (FirstNavigation && OptPopup.PopupKillerEnable && BlacklistMatch(url) >= 0) {
+    if (FirstNavigation && OptPopup.PopupKillerEnable
+        && Blacklist::Blocks(OptPopup.Blacklist.mid(1, OptPopup.BlacklistCount), url)) {
         *Cancel = true;
         tmrKillWindow->setEnabled(true);
         return;
@@ -306,14 +308,6 @@ void frmDocument::WebBro_BeforeNavigate2(WebBrowser*, const QString& url, int, c
     if (fMain && !fMain->g_Focus && IsActive)
         fMain->AddressBar->SetText(url);
     Form_Resize();
-}
-
-int frmDocument::BlacklistMatch(const QString& url)
-{
-    for (int i = 1; i <= OptPopup.BlacklistCount && i < OptPopup.Blacklist.size(); ++i)
-        if (url.contains(OptPopup.Blacklist[i], Qt::CaseInsensitive))
-            return i;
-    return -1;
 }
 
 void frmDocument::WebBro_NewWindow2(WebBrowser** ppDisp, bool* Cancel)

@@ -81,8 +81,6 @@ public:
 
     // Plays the popup sound (when wanted); one player for the program.
     static void PlayPopupSound();
-    // The black-list entry that blocks url (case-blind "occurs in"), or -1.
-    static int BlacklistMatch(const QString& url);
 
 protected:
     void Form_Load() override;

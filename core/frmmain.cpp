@@ -149,6 +149,8 @@ frmMain::frmMain() : QMainWindow(nullptr), Form(this)
     favLayout->addStretch();
     sidebar->addTab(favorites, "Favorites");
     Text1 = new QPlainTextEdit;
+    // Notes are not loaded or saved yet: a box that took typing would lose it at exit.
+    Text1->setReadOnly(true);
     sidebar->addTab(Text1, "Notes");
     MdiArea1 = new MdiArea(split);
     MdiArea1->setViewMode(QMdiArea::SubWindowView);
@@ -602,7 +604,8 @@ void frmMain::SaveSettings()
     HistRefresh.save(int32_t(OptSidebar.HistRefresh));
 
     // The record holds ten links; a larger count is written as the ten it holds.
-    const int links = qBound(-1, int(OptCustomLinks.CustomLinksCount), 10);
+    // Any other count is written as it is: only -1 reads back as "never saved".
+    const int links = qMin(int(OptCustomLinks.CustomLinksCount), 10);
     CustomLinksCount.save(int32_t(links));
     for (int i = 1; i <= links; ++i) {
         CustomLinksName.writeAt(i, OptCustomLinks.CustomLinksName[size_t(i)]);

@@ -22,7 +22,6 @@
 #include "platform/apppath.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 
@@ -44,12 +43,6 @@ void resetRecords()
     CreditInfoPassword.clear();
     OpenDocumentCount = 0;
 }
-
-void clearStore()
-{
-    QFile::remove(SettingsStore::FilePath());
-    SettingsStore::Sync();
-}
 } // namespace
 
 class TestFrame : public QObject
@@ -59,7 +52,6 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
-    void emptyStoreGivesFirstRunState();
     void firstExitWritesEveryKey_data();
     void firstExitWritesEveryKey();
     void typedAddressesRoundTrip();
@@ -83,6 +75,11 @@ private slots:
     void popupKiller_data();
     void popupKiller();
     void blacklistClosesFirstNavigation();
+    void blankBlacklistLineBlocksNothing_data();
+    void blankBlacklistLineBlocksNothing();
+    // After the tests that leave files behind at exit: it needs a clean home.
+    void emptyStoreGivesFirstRunState();
+    void notesBoxTakesNoTyping();
     void ctrlTabAndCtrlF4();
     void exitCleaningFlags_data();
     void exitCleaningFlags();
@@ -101,7 +98,8 @@ void TestFrame::initTestCase()
 
 void TestFrame::init()
 {
-    clearStore();
+    // Every test starts from a clean home: nothing a frame wrote at an earlier exit.
+    TestSupport::resetHome();
     resetRecords();
     // A stored state that is not the first run and opens nothing by itself.
     SaveSetting("Settings", "FirstTime", "False");
@@ -140,9 +138,8 @@ frmDocument* TestFrame::open(const QString& url)
 
 void TestFrame::emptyStoreGivesFirstRunState()
 {
-    // No shipped skin in the data folder, whatever earlier tests seeded.
-    QDir(AppPath() + "/skins").removeRecursively();
-    clearStore();
+    // Not even the stored state init() gives the other tests, nor a shipped skin.
+    TestSupport::resetHome();
     SaveSetting("Settings", "FirstTime", "False"); // keep the quick tour out of the way
     SaveSetting("General", "LoadAction", "3");
     SaveSetting("General", "MinimizeToTray", "False");
@@ -262,6 +259,8 @@ void TestFrame::storedValuesCorrected_data()
     QTest::newRow("hex colour written in decimal") << "Sidebar" << "QNColor" << "&H000000FF" << "255" << 0;
     QTest::newRow("unconvertible value keeps the record's") << "Control" << "ControlLeft" << "abc" << "0" << 0;
     QTest::newRow("more than ten links") << "CustomLinks" << "CustomLinksCount" << "12" << "10" << 0;
+    // Only -1 means "never saved": any other count goes back as it came.
+    QTest::newRow("links count below -1") << "CustomLinks" << "CustomLinksCount" << "-5" << "-5" << 0;
 }
 
 void TestFrame::storedValuesCorrected()
@@ -590,6 +589,54 @@ void TestFrame::blacklistClosesFirstNavigation()
     // ... and the tab closes a moment later.
     QTRY_VERIFY_WITH_TIMEOUT(!blocked, 5000);
     QCOMPARE(fMain->DocumentCount(), 1);
+}
+
+void TestFrame::blankBlacklistLineBlocksNothing_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::newRow("empty line") << QByteArray("ads.example\r\n\r\ntrack.example\r\n");
+    QTest::newRow("line of blanks") << QByteArray("ads.example\r\n \t\r\ntrack.example\r\n");
+    QTest::newRow("empty last line") << QByteArray("ads.example\r\ntrack.example\r\n\r\n");
+}
+
+void TestFrame::blankBlacklistLineBlocksNothing()
+{
+    QFETCH(QByteArray, file);
+    {
+        QFile f(AppPath() + "/blacklist.qvr");
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(file);
+    }
+    SaveSetting("Popup", "PopupPlaySound", "False");
+    makeFrame();
+    QCOMPARE(int(OptPopup.BlacklistCount), 3);
+    QPointer<frmDocument> doc = open("http://127.0.0.1/ok");
+    QVERIFY(backendOf(doc)->emitNavigation(QUrl("http://127.0.0.1/ok")));
+    // The other entries still block.
+    QPointer<frmDocument> blocked = open("http://track.example/");
+    QVERIFY(!backendOf(blocked)->emitNavigation(QUrl("http://track.example/")));
+    QTRY_VERIFY_WITH_TIMEOUT(!blocked, 5000);
+    QVERIFY(doc);
+    QCOMPARE(fMain->DocumentCount(), 1);
+    // The blank entry itself is kept: the file goes back as it came.
+    fMain->HistoryCleanerHook = [](int) { return true; };
+    fMain->Unload();
+    QTRY_VERIFY(!fMain);
+    QFile f(AppPath() + "/blacklist.qvr");
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), file);
+}
+
+void TestFrame::notesBoxTakesNoTyping()
+{
+    // Notes are not kept yet, so the box must not take notes that would be lost.
+    makeFrame();
+    fMain->sidebar->setCurrentWidget(fMain->Text1);
+    fMain->Text1->setFocus();
+    QTRY_VERIFY(fMain->Text1->hasFocus());
+    QTest::keyClicks(fMain->Text1, "remember this");
+    QTest::keyClick(fMain->Text1, Qt::Key_Return);
+    QCOMPARE(fMain->Text1->toPlainText(), QString());
 }
 
 void TestFrame::ctrlTabAndCtrlF4()

@@ -29,6 +29,8 @@ private slots:
     void blacklistParse();
     void blacklistFile();
     void blacklistUnwritableFolder();
+    void blacklistBlocks_data();
+    void blacklistBlocks();
     void typedAddresses_data();
     void typedAddresses();
 };
@@ -195,6 +197,28 @@ void TestSettingsKeys::blacklistUnwritableFolder()
     QVERIFY(Blacklist::Write(notAFolder, {"old"}));
     QVERIFY(!Blacklist::Write(notAFolder + "/blacklist.qvr", {"new"}));
     QCOMPARE(*Blacklist::Read(notAFolder), QStringList{"old"});
+}
+
+void TestSettingsKeys::blacklistBlocks_data()
+{
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("blocked");
+    QTest::newRow("occurs in another letter case") << QStringList{"ads.example"} << "http://WWW.ADS.EXAMPLE/x" << true;
+    QTest::newRow("a later entry") << QStringList{"track.example", "ads"} << "http://ads.example/" << true;
+    QTest::newRow("occurs nowhere") << QStringList{"ads.example"} << "http://127.0.0.1/ok" << false;
+    QTest::newRow("empty entry") << QStringList{""} << "http://127.0.0.1/ok" << false;
+    QTest::newRow("entry of blanks") << QStringList{" ", "\t"} << "http://127.0.0.1/a b" << false;
+    QTest::newRow("empty entry before a match") << QStringList{"", "ok"} << "http://127.0.0.1/ok" << true;
+    QTest::newRow("no entries") << QStringList{} << "http://127.0.0.1/ok" << false;
+}
+
+void TestSettingsKeys::blacklistBlocks()
+{
+    QFETCH(QStringList, entries);
+    QFETCH(QString, url);
+    QFETCH(bool, blocked);
+    QCOMPARE(Blacklist::Blocks(entries, url), blocked);
 }
 
 void TestSettingsKeys::typedAddresses_data()

@@ -1,9 +1,13 @@
 #include "testhome.h"
 
 #include "platform/apppath.h"
+#include "platform/settingsstore.h"
+#include "platform/urlhistorystore.h"
 
 #include <QByteArray>
 #include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cstdlib>
@@ -16,6 +20,24 @@ std::unique_ptr<QTemporaryDir>& home()
 {
     static std::unique_ptr<QTemporaryDir> dir;
     return dir;
+}
+
+// Removes everything inside folder except keep and the folders leading to it.
+void emptyFolder(const QString& folder, const QString& keep)
+{
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    while (it.hasNext()) {
+        const QFileInfo entry(it.next());
+        const QString path = entry.absoluteFilePath();
+        if (path == keep)
+            continue;
+        if (keep.startsWith(path + '/'))
+            emptyFolder(path, keep);
+        else if (entry.isDir() && !entry.isSymLink())
+            QDir(path).removeRecursively();
+        else
+            QFile::remove(path);
+    }
 }
 } // namespace
 
@@ -37,5 +59,17 @@ void prepareEnvironment()
 }
 
 QString homePath() { return home() ? home()->path() : QString(); }
+
+void resetHome()
+{
+    // Pending writes go out first, so the store's next sync finds only the
+    // missing file and forgets every value.
+    SettingsStore::Sync();
+    UrlHistoryStore::Close();
+    const QString engineProfiles = QDir(AppPath() + "/QtWebEngine").absolutePath();
+    for (const char* var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME"})
+        emptyFolder(QDir(QString::fromLocal8Bit(qgetenv(var))).absolutePath(), engineProfiles);
+    SettingsStore::Sync();
+}
 
 } // namespace TestSupport

@@ -12,4 +12,11 @@ void prepareEnvironment();
 // The temporary home of this process.
 QString homePath();
 
+// Empties the temporary home's config and data folders, so the next test starts
+// from nothing: the settings store (in memory too), the black list, the history
+// database and every other file the program keeps there. The web engine's
+// profile folder stays: a profile opened earlier in this process keeps its
+// files open and would break if they went.
+void resetHome();
+
 } // namespace TestSupport
