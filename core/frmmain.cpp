@@ -23,6 +23,7 @@
 #include "platform/popupmenu.h"
 #include "platform/rebar.h"
 #include "platform/resstrings.h"
+#include "platform/sessionend.h"
 #include "platform/settingsstore.h"
 #include "platform/statusbar.h"
 #include "platform/tabstrip.h"
@@ -270,7 +271,7 @@ void frmMain::OpenFirstPage()
     // active tab, and the saves after each completed page keep the whole list.
     QPointer<frmMain> self(this);
     openSaved(plan.restore);
-    if (!self || IsUnloading())
+    if (!self || IsUnloading() || SessionEnd::Ending())
         return;
     switch (plan.kind) {
     case FirstPage::Kind::QuickTour:
@@ -278,6 +279,10 @@ void frmMain::OpenFirstPage()
     case FirstPage::Kind::Home1: LoadNewDoc(OptSites.SitesHome1); break;
     default: openSaved(plan.kind); break;
     }
+    // A session ended while the saved pages were still being asked for or
+    // opened never showed them: the exit must not write its few pages over them.
+    if (self && !SessionEnd::Ending())
+        m_sessionOpened = true;
 }
 
 void frmMain::MDIForm_Resize()
@@ -299,7 +304,7 @@ void frmMain::MDIForm_Resize()
 
 void frmMain::MDIForm_QueryUnload(UnloadMode)
 {
-    if (OptGeneral.SaveDocumentOnExit)
+    if (OptGeneral.SaveDocumentOnExit && m_sessionOpened)
         SaveAllDocuments();
     if (OptHistory.CleanAddress)
         AddressBar->Clear();

@@ -164,6 +164,8 @@ private:
     void SwitchTab(bool backwards);
     void onSubWindowActivated(QMdiSubWindow* sub);
     QPointer<frmDocument> m_activeDoc;
+    // The first pages (the saved session included) have been opened.
+    bool m_sessionOpened = false;
     void setMenuChecked(const char* key, bool checked);
     QMdiSubWindow* subWindowOf(frmDocument* doc) const;
     QMdiSubWindow* addDocumentSubWindow(frmDocument* doc);

@@ -115,4 +115,6 @@ void Install(std::function<void()> h)
         }
     }
 }
+bool Ending() { return g_ending; }
+
 } // namespace SessionEnd

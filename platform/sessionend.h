@@ -12,4 +12,6 @@
 namespace SessionEnd {
 // Installs the handler; call once the QApplication exists.
 void Install(std::function<void()> handler);
+// True from the moment the end of the session has begun.
+bool Ending();
 }

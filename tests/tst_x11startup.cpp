@@ -112,6 +112,9 @@ void TestX11Startup::endOfSessionWhileAStartQuestionIsOpen()
     QVERIFY(!storedSetting("Settings/MainWidth").isEmpty());
     QVERIFY(!QFileInfo::exists(socketOf(program->processId())));
     QVERIFY(!m_http.wasRequested("/kept.html"));
+    // The saved session was never shown, so the exit kept it as it was.
+    QCOMPARE(storedSetting("Settings/DocumentCount"), QString("1"));
+    QCOMPARE(storedSetting("Settings/Document1"), m_http.url("/kept.html").toString());
     QVERIFY2(alone, qPrintable("shown beside the question: " + shown.join(" | ")));
 }
 
