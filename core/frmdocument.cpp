@@ -7,6 +7,7 @@
 #include "core/strings.h"
 #include "platform/apppath.h"
 #include "platform/comboex.h"
+#include "platform/doevents.h"
 #include "platform/msgbox.h"
 #include "platform/rebar.h"
 #include "platform/resstrings.h"
@@ -134,6 +135,21 @@ void frmDocument::Form_Resize()
     WebBrowser1->setGeometry(0, 0, qMax(0, width()), qMax(0, height()));
 }
 
+bool frmDocument::Form_QueryUnload(UnloadMode mode)
+{
+    // Asked inside one of the page's own callbacks (its alert box may be open),
+    // the unload waits until the callback has returned: the window must
+    // outlive the code of its that is on the stack.
+    if (!WebBrowser1->InsideOwnCallback())
+        return false;
+    QPointer<frmDocument> self(this);
+    WebBrowser1->AfterCallback([self, mode] {
+        if (self)
+            self->Unload(mode);
+    });
+    return true;
+}
+
 bool frmDocument::Form_Unload()
 {
     OpenDocumentCount = OpenDocumentCount > 0 ? OpenDocumentCount - 1 : 0;
@@ -158,6 +174,9 @@ bool frmDocument::Form_Unload()
         delete CustomWB;
         CustomWB = nullptr;
     }
+    // A blink this document started ends with it, on the killer's own icon.
+    if (tmrKillPopup->Enabled())
+        endPopupBlink();
     for (VbTimer* t : {Highlight, tmrAutoRefresh, tmrKillWindow, tmrKillPopup, tmrSilent})
         t->setEnabled(false);
     IsActive = false;
@@ -188,9 +207,7 @@ void frmDocument::SetDownloadOptions()
     if (WebBrowser1->AmbientDownloadControl() == flags)
         return;
     WebBrowser1->SetAmbientDownloadControl(flags);
-    // One pass of the event loop, but never from inside the engine's callback.
-    if (!WebBrowser::InsideEngineCallback())
-        QCoreApplication::processEvents();
+    DoEvents();
 }
 
 void frmDocument::ModifyTabCaption(int theTab, const QString& sTitle)
@@ -479,13 +496,21 @@ void frmDocument::tmrKillPopup_Timer()
     if (tmrKillPopup->Tag.toInt() < 5) {
         tmrKillPopup->Tag = QString::number(tmrKillPopup->Tag.toInt() + 1);
     } else {
-        tmrKillPopup->setEnabled(false);
-        tmrKillPopup->Tag = "0";
-        if (sb)
-            sb->SetPanelIcon("Item4", OptPopup.PopupKillerEnable ? 3 : 1);
+        endPopupBlink();
+        return;
     }
     if (sb)
         sb->Redraw("Item4");
+}
+
+void frmDocument::endPopupBlink()
+{
+    tmrKillPopup->setEnabled(false);
+    tmrKillPopup->Tag = "0";
+    if (StatusBarEx* sb = statusBar()) {
+        sb->SetPanelIcon("Item4", OptPopup.PopupKillerEnable ? 3 : 1);
+        sb->Redraw("Item4");
+    }
 }
 
 void frmDocument::tmrSilent_Timer()

@@ -89,6 +89,7 @@ protected:
     void Form_Activate() override;
     void Form_Deactivate() override;
     void Form_Resize() override;
+    bool Form_QueryUnload(UnloadMode mode) override;
     bool Form_Unload() override;
 
 private:
@@ -105,6 +106,8 @@ private:
     void tmrKillWindow_Timer();
     void tmrKillPopup_Timer();
     void tmrSilent_Timer();
+    // The popup indicator stops blinking and shows the killer's on/off icon.
+    void endPopupBlink();
     void setStatus1(const QString& text);
     void setProgressTag(const QString& percent);
 

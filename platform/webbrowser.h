@@ -184,6 +184,13 @@ public:
 
     // True while an event is being delivered inside an engine callback.
     static bool InsideEngineCallback();
+    // True while one of this control's events is being delivered inside the
+    // engine's callback (also while a message box its ShowMessage handler shows
+    // is open): the control must not go away then.
+    bool InsideOwnCallback() const { return m_callbackDepth > 0; }
+    // Runs work from the event loop, and not before the engine callback this
+    // control is inside (if any) has returned.
+    void AfterCallback(std::function<void()> work);
 
 signals:
     void BeforeNavigate2(WebBrowser* pDisp, const QString& URL, int Flags, const QString& TargetFrameName,
@@ -201,6 +208,19 @@ signals:
                      int* Result);
 
 private:
+    // Marks the delivery of an event inside the engine's callback.
+    class CallbackScope
+    {
+    public:
+        explicit CallbackScope(WebBrowser* browser);
+        ~CallbackScope();
+        CallbackScope(const CallbackScope&) = delete;
+        CallbackScope& operator=(const CallbackScope&) = delete;
+
+    private:
+        WebBrowser* m_browser;
+    };
+
     void attachBackend();
     void onNavigationRequested(const QUrl& url, bool isMainFrame, bool isReload, bool* accept);
     void onNewWindowRequested(const QUrl& url, bool userInitiated, BrowserBackend** target);
@@ -221,6 +241,8 @@ private:
     void applyZoom();
 
     BrowserBackend* m_backend = nullptr;
+    int m_callbackDepth = 0;
+    QList<std::function<void()>> m_afterCallback;
     bool m_silent = false;
     bool m_navigationIsMainFrame = true;
     bool m_registerAsBrowser = false;
