@@ -29,6 +29,8 @@ frmNavigator* navigator() { return ExistingInstance<frmNavigator>(); }
 TabStrip* tabs() { return fMain ? fMain->vbalDTabControl1 : nullptr; }
 StatusBarEx* statusBar() { return fMain ? fMain->vbalStatusBar1 : nullptr; }
 
+const QString kPageCrashedText = QStringLiteral("This page has crashed. Refresh loads it again.");
+
 // A tab's icon pair: the even one for a normal tab, the odd one for a shrunk tab.
 int pairIcon(int even, bool shrunk) { return shrunk ? even + 1 : even; }
 } // namespace
@@ -58,6 +60,7 @@ frmDocument::frmDocument() : QWidget(nullptr), Form(this)
     connect(WebBrowser1, &WebBrowser::StatusTextChange, this, &frmDocument::WebBro_StatusTextChange);
     connect(WebBrowser1, &WebBrowser::TitleChange, this, &frmDocument::WebBro_TitleChange);
     connect(WebBrowser1, &WebBrowser::WindowClosing, this, &frmDocument::WebBro_WindowClosing);
+    connect(WebBrowser1, &WebBrowser::PageCrashed, this, &frmDocument::WebBro_PageCrashed);
     connect(WebBrowser1, &WebBrowser::ShowMessage, this,
             [this](const QString& prompt, int buttons, const QString& title, const QString& help, int ctx, int* result) {
                 const int r = WBMessages_ShowMessage(prompt, buttons, title, help, ctx);
@@ -110,7 +113,7 @@ void frmDocument::Form_Activate()
     }
     if (fMain)
         fMain->AddressBar->SetText(LocationURL());
-    setStatus1(QString());
+    setStatus1(PageCrashed ? kPageCrashedText : QString());
     setProgressTag(QString::number(LoadPercent));
     if (StatusBarEx* sb = statusBar())
         sb->SetPanelIcon("Item5", IsSecure ? 2 : -1);
@@ -380,6 +383,13 @@ void frmDocument::WebBro_ProgressChange(int Progress, int ProgressMax)
     TabStrip* t = tabs();
     const bool shrunk = t && idx >= 1 && idx <= t->Count() && !t->ShrinkMarker(idx).isEmpty();
     if (ProgressMax != 0) {
+        if (PageCrashed) {
+            // Loading again after a crash: the page speaks for itself once more.
+            PageCrashed = false;
+            SetCaption(LocationName().isEmpty() ? LocationURL() : LocationName());
+            if (IsActive)
+                setStatus1(QString());
+        }
         if (IsActive)
             setProgressTag(QString::number(LoadPercent));
         if (nav)
@@ -440,6 +450,16 @@ void frmDocument::WebBro_TitleChange(const QString& text)
     if (TabStrip* t = tabs())
         t->SetToolTipText(idx, text);
     ModifyTabCaption(idx, text);
+}
+
+void frmDocument::WebBro_PageCrashed()
+{
+    // The tab would stay blank with no word: the document says so, and
+    // Refresh loads the page again.
+    PageCrashed = true;
+    SetCaption(kPageCrashedText);
+    if (IsActive)
+        setStatus1(kPageCrashedText);
 }
 
 void frmDocument::WebBro_WindowClosing(bool, bool*)

@@ -59,6 +59,8 @@ public:
     bool IsActive = false;
     bool IsSecure = false;
     bool IsLoading = false;
+    // The process rendering the page ended; cleared when the page loads again.
+    bool PageCrashed = false;
     bool ZoomBusy = false;
     int16_t ZoomPercent = 100;
 
@@ -101,6 +103,7 @@ private:
     void WebBro_StatusTextChange(const QString& text);
     void WebBro_TitleChange(const QString& text);
     void WebBro_WindowClosing(bool IsChildWindow, bool* Cancel);
+    void WebBro_PageCrashed();
     void Highlight_Timer();
     void tmrAutoRefresh_Timer();
     void tmrKillWindow_Timer();

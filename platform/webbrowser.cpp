@@ -121,6 +121,7 @@ void WebBrowser::attachBackend()
     connect(b, &BrowserBackend::linkHovered, this, &WebBrowser::StatusTextChange);
     connect(b, &BrowserBackend::historyChanged, this, &WebBrowser::updateCommandState);
     connect(b, &BrowserBackend::certificateError, this, &WebBrowser::onCertificateError);
+    connect(b, &BrowserBackend::renderProcessGone, this, &WebBrowser::onRenderProcessGone);
     connect(b, &BrowserBackend::windowCloseRequested, this, [this]() {
         bool cancel = false;
         emit WindowClosing(false, &cancel);
@@ -468,6 +469,17 @@ void WebBrowser::onCertificateError()
 {
     m_certError = true;
     updateSecureIcon();
+}
+
+void WebBrowser::onRenderProcessGone()
+{
+    // The engine reports no end of a load its renderer took with it.
+    m_refusedPending = false;
+    m_swallowing = false;
+    m_ignoreFinish = false;
+    if (m_loading)
+        completeLoad();
+    emit PageCrashed();
 }
 
 void WebBrowser::updateSecureIcon()

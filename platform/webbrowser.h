@@ -35,6 +35,9 @@
 //                      certificate error in its navigation, else
 //                      secureLockIconUnsecure; raised when it changes.
 //   WindowClosing      the page asked to close its window (window.close()).
+//   PageCrashed        the process rendering the page ended: the control shows
+//                      nothing until the page is loaded again (Refresh2 does).
+//                      A load under way is completed first.
 //   ShowMessage        the page's alert() and confirm() (the message hook);
 //                      *Result is the button code (MsgBoxResult) and confirm()
 //                      returns true for OK. While Silent nothing is raised and
@@ -204,6 +207,7 @@ signals:
     void CommandStateChange(int Command, bool Enable);
     void SetSecureLockIcon(int SecureLockIcon);
     void WindowClosing(bool IsChildWindow, bool* Cancel);
+    void PageCrashed();
     void ShowMessage(const QString& Prompt, int Buttons, const QString& Title, const QString& HelpFile, int Context,
                      int* Result);
 
@@ -231,6 +235,7 @@ private:
     void commitUrl(const QUrl& url);
     void onTitleChanged(const QString& title);
     void onCertificateError();
+    void onRenderProcessGone();
     void onScriptDialog(BrowserBackend::DialogKind kind, const QUrl& origin, const QString& text, bool* result);
     void beginLoad();
     void ignoreFinishOf(const QUrl& url);

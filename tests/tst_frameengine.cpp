@@ -1,6 +1,6 @@
 // The frame with the real engine: travel-log menus, a key typed into a page, a
-// page's box, and the exit cleaning of cookies seen across two starts of the
-// real program.
+// page's box, a page's crash, and the exit cleaning of cookies seen across two
+// starts of the real program.
 #include "support/testmain.h"
 
 #include "core/frmdocument.h"
@@ -42,6 +42,7 @@ private slots:
     void initTestCase();
     void ctrlF4InPageClosesOne();
     void closeDuringPageBox();
+    void crashedPageSaysSoAndReloads();
     void travelLogMenus();
     void cookiesGoneAfterExitCleaning();
 
@@ -190,6 +191,36 @@ void TestFrameEngine::closeDuringPageBox()
     fMain->LoadNewDoc(m_http.url("/B").toString());
     QSignalSpy complete(fMain->ActiveDocument()->WebBrowser1, &WebBrowser::DocumentComplete);
     QVERIFY(complete.wait(30000));
+    endFrame();
+}
+
+void TestFrameEngine::crashedPageSaysSoAndReloads()
+{
+    makeFrame();
+    fMain->LoadNewDoc(m_http.url("/A").toString());
+    QPointer<frmDocument> doc = fMain->ActiveDocument();
+    QVERIFY(doc);
+    QSignalSpy complete(doc->WebBrowser1, &WebBrowser::DocumentComplete);
+    QVERIFY(complete.wait(30000));
+    QTRY_COMPARE(doc->Caption(), QString("A"));
+    // The engine kills the page's renderer on this address.
+    doc->NavigateDoc("chrome://crash");
+    QTRY_VERIFY_WITH_TIMEOUT(doc->Caption().contains("crashed"), 30000);
+    QVERIFY(fMain->vbalStatusBar1->PanelText("Item1").contains("crashed"));
+    QVERIFY(!doc->IsLoading);
+    // Refresh loads it again.
+    const int fetched = m_http.requestCount("/A");
+    complete.clear();
+    doc->RefreshDoc();
+    QVERIFY(complete.wait(30000));
+    QVERIFY(m_http.requestCount("/A") > fetched);
+    QTRY_COMPARE(doc->Caption(), QString("A"));
+    QCOMPARE(fMain->vbalStatusBar1->PanelText("Item1"), QString());
+    // The frame goes on working.
+    fMain->LoadNewDoc(m_http.url("/B").toString());
+    QSignalSpy second(fMain->ActiveDocument()->WebBrowser1, &WebBrowser::DocumentComplete);
+    QVERIFY(second.wait(30000));
+    QCOMPARE(fMain->DocumentCount(), 2);
     endFrame();
 }
 
