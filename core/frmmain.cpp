@@ -849,7 +849,8 @@ void frmMain::DocumentUnloaded(frmDocument* doc)
     order.removeAll(sub);
     MdiArea1->removeSubWindow(sub);
     sub->deleteLater();
-    if (!wasCurrent || order.isEmpty())
+    // At exit every document goes: none needs showing then.
+    if (!wasCurrent || order.isEmpty() || g_bClosing)
         return;
     // The area leaves the next window neither maximized nor always shown: the
     // document that was active before the closed one takes its place.
