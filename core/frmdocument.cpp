@@ -8,6 +8,7 @@
 #include "core/strings.h"
 #include "platform/apppath.h"
 #include "platform/comboex.h"
+#include "platform/doevents.h"
 #include "platform/msgbox.h"
 #include "platform/rebar.h"
 #include "platform/resstrings.h"
@@ -28,6 +29,8 @@ namespace {
 frmNavigator* navigator() { return ExistingInstance<frmNavigator>(); }
 TabStrip* tabs() { return fMain ? fMain->vbalDTabControl1 : nullptr; }
 StatusBarEx* statusBar() { return fMain ? fMain->vbalStatusBar1 : nullptr; }
+
+const QString kPageCrashedText = QStringLiteral("This page has crashed. Refresh loads it again.");
 
 // A tab's icon pair: the even one for a normal tab, the odd one for a shrunk tab.
 int pairIcon(int even, bool shrunk) { return shrunk ? even + 1 : even; }
@@ -58,6 +61,7 @@ frmDocument::frmDocument() : QWidget(nullptr), Form(this)
     connect(WebBrowser1, &WebBrowser::StatusTextChange, this, &frmDocument::WebBro_StatusTextChange);
     connect(WebBrowser1, &WebBrowser::TitleChange, this, &frmDocument::WebBro_TitleChange);
     connect(WebBrowser1, &WebBrowser::WindowClosing, this, &frmDocument::WebBro_WindowClosing);
+    connect(WebBrowser1, &WebBrowser::PageCrashed, this, &frmDocument::WebBro_PageCrashed);
     connect(WebBrowser1, &WebBrowser::ShowMessage, this,
             [this](const QString& prompt, int buttons, const QString& title, const QString& help, int ctx, int* result) {
                 const int r = WBMessages_ShowMessage(prompt, buttons, title, help, ctx);
@@ -110,7 +114,7 @@ void frmDocument::Form_Activate()
     }
     if (fMain)
         fMain->AddressBar->SetText(LocationURL());
-    setStatus1(QString());
+    setStatus1(PageCrashed ? kPageCrashedText : QString());
     setProgressTag(QString::number(LoadPercent));
     if (StatusBarEx* sb = statusBar())
         sb->SetPanelIcon("Item5", IsSecure ? 2 : -1);
@@ -133,6 +137,21 @@ void frmDocument::Form_Resize()
 {
     // The control fills the window: our documents have no frame to allow for.
     WebBrowser1->setGeometry(0, 0, qMax(0, width()), qMax(0, height()));
+}
+
+bool frmDocument::Form_QueryUnload(UnloadMode mode)
+{
+    // Asked inside one of the page's own callbacks (its alert box may be open),
+    // the unload waits until the callback has returned: the window must
+    // outlive the code of its that is on the stack.
+    if (!WebBrowser1->InsideOwnCallback())
+        return false;
+    QPointer<frmDocument> self(this);
+    WebBrowser1->AfterCallback([self, mode] {
+        if (self)
+            self->Unload(mode);
+    });
+    return true;
 }
 
 bool frmDocument::Form_Unload()
@@ -159,6 +178,9 @@ bool frmDocument::Form_Unload()
         delete CustomWB;
         CustomWB = nullptr;
     }
+    // A blink this document started ends with it, on the killer's own icon.
+    if (tmrKillPopup->Enabled())
+        endPopupBlink();
     for (VbTimer* t : {Highlight, tmrAutoRefresh, tmrKillWindow, tmrKillPopup, tmrSilent})
         t->setEnabled(false);
     IsActive = false;
@@ -189,9 +211,7 @@ void frmDocument::SetDownloadOptions()
     if (WebBrowser1->AmbientDownloadControl() == flags)
         return;
     WebBrowser1->SetAmbientDownloadControl(flags);
-    // One pass of the event loop, but never from inside the engine's callback.
-    if (!WebBrowser::InsideEngineCallback())
-        QCoreApplication::processEvents();
+    DoEvents();
 }
 
 void frmDocument::ModifyTabCaption(int theTab, const QString& sTitle)
@@ -357,6 +377,13 @@ void frmDocument::WebBro_ProgressChange(int Progress, int ProgressMax)
     TabStrip* t = tabs();
     const bool shrunk = t && idx >= 1 && idx <= t->Count() && !t->ShrinkMarker(idx).isEmpty();
     if (ProgressMax != 0) {
+        if (PageCrashed) {
+            // Loading again after a crash: the page speaks for itself once more.
+            PageCrashed = false;
+            SetCaption(LocationName().isEmpty() ? LocationURL() : LocationName());
+            if (IsActive)
+                setStatus1(QString());
+        }
         if (IsActive)
             setProgressTag(QString::number(LoadPercent));
         if (nav)
@@ -419,6 +446,16 @@ void frmDocument::WebBro_TitleChange(const QString& text)
     ModifyTabCaption(idx, text);
 }
 
+void frmDocument::WebBro_PageCrashed()
+{
+    // The tab would stay blank with no word: the document says so, and
+    // Refresh loads the page again.
+    PageCrashed = true;
+    SetCaption(kPageCrashedText);
+    if (IsActive)
+        setStatus1(kPageCrashedText);
+}
+
 void frmDocument::WebBro_WindowClosing(bool, bool*)
 {
     // Never deleted inside its own page's signal: Unload deletes later.
@@ -473,13 +510,21 @@ void frmDocument::tmrKillPopup_Timer()
     if (tmrKillPopup->Tag.toInt() < 5) {
         tmrKillPopup->Tag = QString::number(tmrKillPopup->Tag.toInt() + 1);
     } else {
-        tmrKillPopup->setEnabled(false);
-        tmrKillPopup->Tag = "0";
-        if (sb)
-            sb->SetPanelIcon("Item4", OptPopup.PopupKillerEnable ? 3 : 1);
+        endPopupBlink();
+        return;
     }
     if (sb)
         sb->Redraw("Item4");
+}
+
+void frmDocument::endPopupBlink()
+{
+    tmrKillPopup->setEnabled(false);
+    tmrKillPopup->Tag = "0";
+    if (StatusBarEx* sb = statusBar()) {
+        sb->SetPanelIcon("Item4", OptPopup.PopupKillerEnable ? 3 : 1);
+        sb->Redraw("Item4");
+    }
 }
 
 void frmDocument::tmrSilent_Timer()

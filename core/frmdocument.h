@@ -59,6 +59,8 @@ public:
     bool IsActive = false;
     bool IsSecure = false;
     bool IsLoading = false;
+    // The process rendering the page ended; cleared when the page loads again.
+    bool PageCrashed = false;
     bool ZoomBusy = false;
     int16_t ZoomPercent = 100;
 
@@ -87,6 +89,7 @@ protected:
     void Form_Activate() override;
     void Form_Deactivate() override;
     void Form_Resize() override;
+    bool Form_QueryUnload(UnloadMode mode) override;
     bool Form_Unload() override;
 
 private:
@@ -98,11 +101,14 @@ private:
     void WebBro_StatusTextChange(const QString& text);
     void WebBro_TitleChange(const QString& text);
     void WebBro_WindowClosing(bool IsChildWindow, bool* Cancel);
+    void WebBro_PageCrashed();
     void Highlight_Timer();
     void tmrAutoRefresh_Timer();
     void tmrKillWindow_Timer();
     void tmrKillPopup_Timer();
     void tmrSilent_Timer();
+    // The popup indicator stops blinking and shows the killer's on/off icon.
+    void endPopupBlink();
     void setStatus1(const QString& text);
     void setProgressTag(const QString& percent);
 

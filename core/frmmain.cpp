@@ -17,6 +17,7 @@
 #include "interface/favorites.h"
 #include "platform/apppath.h"
 #include "platform/comboex.h"
+#include "platform/doevents.h"
 #include "platform/historycleaner.h"
 #include "platform/mdiarea.h"
 #include "platform/msgbox.h"
@@ -824,6 +825,10 @@ int frmMain::AttachDocument(frmDocument* doc, const QString& caption)
     const int index = nav ? nav->AddRow(nav->RowCount() + 1, doc, caption, !caption.isEmpty()) : 0;
     doc->SetIndex(index);
     vbalDTabControl1->AddTab(QString(), caption, 0);
+    // Shown only now: its activation selects its tab and marks its row, which
+    // it must have by then.
+    if (QMdiSubWindow* sub = subWindowOf(doc))
+        showDocument(sub);
     return index;
 }
 
@@ -836,12 +841,17 @@ QMdiSubWindow* frmMain::addDocumentSubWindow(frmDocument* doc)
     return sub;
 }
 
+void frmMain::showDocument(QMdiSubWindow* sub)
+{
+    sub->showMaximized();
+    MdiArea1->setActiveSubWindow(sub);
+}
+
 frmDocument* frmMain::CreateDocumentWindow()
 {
     auto* doc = new frmDocument();
-    QMdiSubWindow* sub = addDocumentSubWindow(doc);
+    addDocumentSubWindow(doc);
     doc->Load();
-    sub->showMaximized();
     return doc;
 }
 
@@ -849,10 +859,20 @@ void frmMain::DocumentUnloaded(frmDocument* doc)
 {
     if (m_activeDoc == doc)
         m_activeDoc = nullptr;
-    if (QMdiSubWindow* sub = subWindowOf(doc)) {
-        MdiArea1->removeSubWindow(sub);
-        sub->deleteLater();
-    }
+    QMdiSubWindow* sub = subWindowOf(doc);
+    if (!sub)
+        return;
+    const bool wasCurrent = MdiArea1->currentSubWindow() == sub;
+    QList<QMdiSubWindow*> order = MdiArea1->subWindowList(QMdiArea::ActivationHistoryOrder);
+    order.removeAll(sub);
+    MdiArea1->removeSubWindow(sub);
+    sub->deleteLater();
+    // At exit every document goes: none needs showing then.
+    if (!wasCurrent || order.isEmpty() || g_bClosing)
+        return;
+    // The area leaves the next window neither maximized nor always shown: the
+    // document that was active before the closed one takes its place.
+    showDocument(order.last());
 }
 
 void frmMain::onSubWindowActivated(QMdiSubWindow* sub)
@@ -872,21 +892,30 @@ void frmMain::onSubWindowActivated(QMdiSubWindow* sub)
 
 void frmMain::LoadNewDoc(const QString& target)
 {
+    // No event loop runs while the document is put together: a page opened or
+    // closed meanwhile would get a row without a tab, or leave this working on
+    // an unloaded document.
+    NoDoEvents noEvents;
     const QString url = Favorites::ResolveShortcutTarget(target);
-    auto* doc = new frmDocument();
+    QPointer<frmDocument> doc = new frmDocument();
     QMdiSubWindow* sub = addDocumentSubWindow(doc);
     frmNavigator* nav = navigator();
     const int row = nav ? nav->AddRow(nav->RowCount() + 1, doc, url) : 0;
     doc->SetIndex(row);
     doc->Load();
+    if (!doc)
+        return;
     const int tab = vbalDTabControl1->AddTab(QString(), url, 0);
     doc->SetDownloadOptions();
     doc->SetCaption(url);
     doc->RegisterAsBrowser();
     doc->NavigateDoc(url);
+    if (!doc)
+        return;
     doc->SetCaption(doc->LocationURL());
-    sub->showMaximized();
-    MdiArea1->setActiveSubWindow(sub);
+    showDocument(sub);
+    if (!doc)
+        return;
     vbalDTabControl1->SetShrinkMarker(tab, QString());
     doc->ModifyTabCaption(tab, doc->LocationName());
     if (AddressBar->Count() == 0 || AddressBar->ItemText(0) != url)
@@ -1010,9 +1039,28 @@ void frmMain::Picture7_Click()
 
 void frmMain::Picture8_Click()
 {
-    for (QMdiSubWindow* sub : MdiArea1->subWindowList())
-        sub->showNormal();
-    MdiArea1->cascadeSubWindows();
+    // A cascade, each window a step further in than the one before. The area's
+    // own cascade sizes the windows by their size hints, which leaves our
+    // frameless documents a few pixels large: they keep most of the area here.
+    const QList<QMdiSubWindow*> subs = MdiArea1->subWindowList();
+    if (subs.isEmpty())
+        return;
+    QMdiSubWindow* active = MdiArea1->currentSubWindow();
+    const QRect area = MdiArea1->viewport()->rect();
+    constexpr int step = 24;
+    const int n = int(subs.size());
+    const int w = qMax(area.width() - step * (n - 1), area.width() * 2 / 3);
+    const int h = qMax(area.height() - step * (n - 1), area.height() * 2 / 3);
+    const int rows = qMax(1, qMin((area.width() - w) / step, (area.height() - h) / step) + 1);
+    for (int i = 0; i < n; ++i) {
+        subs[i]->showNormal();
+        subs[i]->setGeometry(area.x() + (i % rows) * step, area.y() + (i % rows) * step, w, h);
+        subs[i]->raise();
+    }
+    if (active) {
+        active->raise();
+        MdiArea1->setActiveSubWindow(active);
+    }
 }
 
 void frmMain::SwitchTab(bool backwards)

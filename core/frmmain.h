@@ -34,10 +34,11 @@ public:
     // Opens the text in a new document window, which becomes the active one.
     void LoadNewDoc(const QString& target);
     // Gives a document created elsewhere (a window a page opened) its row and
-    // tab, as the last ones; returns its index.
+    // tab, as the last ones, then shows it as the active document; returns its
+    // index.
     int AttachDocument(frmDocument* doc, const QString& caption);
-    // A new document window in the frame's area, loaded and shown (not yet
-    // given a row or a tab).
+    // A new document window in the frame's area, loaded but not shown: it has
+    // no row or tab until AttachDocument.
     frmDocument* CreateDocumentWindow();
     // Called by a document's unload: its subwindow goes with it.
     void DocumentUnloaded(frmDocument* doc);
@@ -169,6 +170,8 @@ private:
     void setMenuChecked(const char* key, bool checked);
     QMdiSubWindow* subWindowOf(frmDocument* doc) const;
     QMdiSubWindow* addDocumentSubWindow(frmDocument* doc);
+    // Maximized, filling the area, and the active one.
+    void showDocument(QMdiSubWindow* sub);
 
     FrameKeyboardHook* m_hook = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "core/globals.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
 
@@ -62,12 +63,22 @@ bool KeyboardHook::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
         return false;
-    if (!NoModalDialog)
+    // While a dialog of the program, or any other modal window (a message box,
+    // a file dialog, a page's own box), is open the shortcuts stand down: the
+    // filter still sees the keys typed into it.
+    if (!NoModalDialog || QApplication::activeModalWidget())
         return false;
     auto* ke = static_cast<QKeyEvent*>(event);
-    // An event that was not accepted is offered again to each parent of its
-    // receiver; it has been decided already.
-    const bool propagated = event == m_lastEvent && ke->timestamp() == m_lastTimestamp && ke->key() == m_lastKey
+    // One key event is offered to the filter once per object it is delivered
+    // to: its window, then the focused widget (and inside a page, the page's own
+    // window and item), then each parent of a receiver that did not accept it.
+    // A page also hands the keys it does not use back to its control later, as
+    // copies, possibly after later keys: a press or release the display
+    // stamped is decided once, whatever object carries it. Stale copies change
+    // no flag either.
+    if (const Decided* seen = find(ke))
+        return seen->swallow;
+    const bool propagated = event == m_lastEvent && ke->timestamp() == 0 && ke->key() == m_lastKey
         && event->type() == m_lastType && m_lastReceiver && watched != m_lastReceiver
         && m_lastReceiver->isWidgetType() && watched->isWidgetType()
         && static_cast<QWidget*>(watched)->isAncestorOf(static_cast<QWidget*>(m_lastReceiver.data()));
@@ -76,7 +87,6 @@ bool KeyboardHook::eventFilter(QObject* watched, QEvent* event)
         return m_lastResult;
     }
     m_lastEvent = event;
-    m_lastTimestamp = ke->timestamp();
     m_lastKey = ke->key();
     m_lastType = event->type();
     m_lastReceiver = watched;
@@ -98,7 +108,24 @@ bool KeyboardHook::eventFilter(QObject* watched, QEvent* event)
     const Shortcuts::Decision d =
         Shortcuts::Decide(ke->key(), CtrlKeyDown, AltKeyDown, shift, first, HasActiveDocument());
     m_lastResult = d.swallow;
+    if (ke->timestamp() != 0) {
+        m_decided.push_back({ke->timestamp(), ke->key(), event->type(), d.swallow});
+        if (m_decided.size() > kDecidedKept)
+            m_decided.pop_front();
+    }
     if (d.action != Shortcuts::Action::None)
         Run(d.action);
     return d.swallow;
+}
+
+const KeyboardHook::Decided* KeyboardHook::find(const QKeyEvent* ke) const
+{
+    // Events the program makes itself carry no stamp: they are told apart by
+    // their delivery alone.
+    if (ke->timestamp() == 0)
+        return nullptr;
+    for (const Decided& d : m_decided)
+        if (d.timestamp == ke->timestamp() && d.key == ke->key() && d.type == ke->type())
+            return &d;
+    return nullptr;
 }

@@ -2,10 +2,13 @@
 // The frame's keyboard shortcuts: an application-wide event filter that sees
 // every key event before the focused control does. It keeps CtrlKeyDown and
 // AltKeyDown and runs the shortcuts; while a dialog of the program is open
-// (NoModalDialog False) it does nothing at all.
+// (NoModalDialog False), or any modal window of the application, it does
+// nothing at all.
 #include <QEvent>
 #include <QObject>
 #include <QPointer>
+
+#include <deque>
 
 class QKeyEvent;
 
@@ -39,9 +42,21 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // One key event is offered to the filter once per widget it propagates to.
+    struct Decided {
+        quint64 timestamp = 0;
+        int key = 0;
+        QEvent::Type type = QEvent::None;
+        bool swallow = false;
+    };
+    // The stamped key events decided last, newest at the back: enough to
+    // outlast the copies a page hands back.
+    static constexpr size_t kDecidedKept = 32;
+    const Decided* find(const QKeyEvent* ke) const;
+    std::deque<Decided> m_decided;
+
+    // An unstamped key event is offered to the filter once per widget it
+    // propagates to.
     const QEvent* m_lastEvent = nullptr;
-    quint64 m_lastTimestamp = 0;
     int m_lastKey = 0;
     QEvent::Type m_lastType = QEvent::None;
     QPointer<QObject> m_lastReceiver;

@@ -112,6 +112,9 @@ signals:
     // The engine met a certificate error (and refused the certificate).
     void certificateError(const QUrl& url);
     void windowCloseRequested();
+    // The process rendering the page ended (crashed or killed): the page shows
+    // nothing until it is loaded again.
+    void renderProcessGone();
     // alert() and confirm(); *result is confirm's answer.
     void scriptDialog(BrowserBackend::DialogKind kind, const QUrl& origin, const QString& text, bool* result);
 };

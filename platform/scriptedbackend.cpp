@@ -77,6 +77,12 @@ void ScriptedBackend::emitCertificateError(const QUrl& url) { emit certificateEr
 
 void ScriptedBackend::emitWindowCloseRequested() { emit windowCloseRequested(); }
 
+void ScriptedBackend::emitRenderProcessGone()
+{
+    m_loading = false;
+    emit renderProcessGone();
+}
+
 bool ScriptedBackend::emitScriptDialog(DialogKind kind, const QString& text, const QUrl& origin)
 {
     bool result = false;

@@ -64,6 +64,8 @@ public:
     void emitHistoryChanged(bool canGoBack, bool canGoForward);
     void emitCertificateError(const QUrl& url);
     void emitWindowCloseRequested();
+    // Also clears loading.
+    void emitRenderProcessGone();
     // Returns the dialog's answer.
     bool emitScriptDialog(DialogKind kind, const QString& text, const QUrl& origin = QUrl());
 

@@ -8,15 +8,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 int g_engineCallbackDepth = 0;
-
-struct EngineCallbackScope {
-    EngineCallbackScope() { ++g_engineCallbackDepth; }
-    ~EngineCallbackScope() { --g_engineCallbackDepth; }
-    EngineCallbackScope(const EngineCallbackScope&) = delete;
-    EngineCallbackScope& operator=(const EngineCallbackScope&) = delete;
-};
 
 std::function<BrowserBackend*()>& backendFactory()
 {
@@ -87,6 +82,31 @@ void WebBrowser::SetBackendFactory(std::function<BrowserBackend*()> factory) { b
 
 bool WebBrowser::InsideEngineCallback() { return g_engineCallbackDepth > 0; }
 
+WebBrowser::CallbackScope::CallbackScope(WebBrowser* browser) : m_browser(browser)
+{
+    ++g_engineCallbackDepth;
+    ++m_browser->m_callbackDepth;
+}
+
+WebBrowser::CallbackScope::~CallbackScope()
+{
+    --g_engineCallbackDepth;
+    if (--m_browser->m_callbackDepth > 0)
+        return;
+    // Still inside the engine's call: the work waits for the event loop.
+    const QList<std::function<void()>> work = std::exchange(m_browser->m_afterCallback, {});
+    for (const auto& w : work)
+        QTimer::singleShot(0, m_browser, w);
+}
+
+void WebBrowser::AfterCallback(std::function<void()> work)
+{
+    if (m_callbackDepth > 0)
+        m_afterCallback.append(std::move(work));
+    else
+        QTimer::singleShot(0, this, std::move(work));
+}
+
 void WebBrowser::attachBackend()
 {
     BrowserBackend* b = m_backend;
@@ -101,6 +121,7 @@ void WebBrowser::attachBackend()
     connect(b, &BrowserBackend::linkHovered, this, &WebBrowser::StatusTextChange);
     connect(b, &BrowserBackend::historyChanged, this, &WebBrowser::updateCommandState);
     connect(b, &BrowserBackend::certificateError, this, &WebBrowser::onCertificateError);
+    connect(b, &BrowserBackend::renderProcessGone, this, &WebBrowser::onRenderProcessGone);
     connect(b, &BrowserBackend::windowCloseRequested, this, [this]() {
         bool cancel = false;
         emit WindowClosing(false, &cancel);
@@ -244,7 +265,7 @@ void WebBrowser::onNavigationRequested(const QUrl& url, bool isMainFrame, bool i
 {
     if (isReload)
         return;
-    EngineCallbackScope scope;
+    CallbackScope scope(this);
     bool cancel = false;
     m_navigationIsMainFrame = isMainFrame;
     emit BeforeNavigate2(this, url.toString(), 0, QString(), QByteArray(), QString(), &cancel);
@@ -294,7 +315,7 @@ void WebBrowser::onNavigationRequested(const QUrl& url, bool isMainFrame, bool i
 
 void WebBrowser::onNewWindowRequested(const QUrl&, bool userInitiated, BrowserBackend** target)
 {
-    EngineCallbackScope scope;
+    CallbackScope scope(this);
     m_newWindowUserInitiated = userInitiated;
     WebBrowser* host = nullptr;
     bool cancel = false;
@@ -309,7 +330,7 @@ void WebBrowser::onScriptDialog(BrowserBackend::DialogKind kind, const QUrl& ori
     *result = false;
     if (m_silent)
         return;
-    EngineCallbackScope scope;
+    CallbackScope scope(this);
     const bool confirm = kind == BrowserBackend::DialogKind::Confirm;
     const int buttons = confirm ? MsgBoxStyle::OKCancel | MsgBoxStyle::Question
                                 : MsgBoxStyle::OKOnly | MsgBoxStyle::Exclamation;
@@ -448,6 +469,17 @@ void WebBrowser::onCertificateError()
 {
     m_certError = true;
     updateSecureIcon();
+}
+
+void WebBrowser::onRenderProcessGone()
+{
+    // The engine reports no end of a load its renderer took with it.
+    m_refusedPending = false;
+    m_swallowing = false;
+    m_ignoreFinish = false;
+    if (m_loading)
+        completeLoad();
+    emit PageCrashed();
 }
 
 void WebBrowser::updateSecureIcon()

@@ -35,6 +35,9 @@
 //                      certificate error in its navigation, else
 //                      secureLockIconUnsecure; raised when it changes.
 //   WindowClosing      the page asked to close its window (window.close()).
+//   PageCrashed        the process rendering the page ended: the control shows
+//                      nothing until the page is loaded again (Refresh2 does).
+//                      A load under way is completed first.
 //   ShowMessage        the page's alert() and confirm() (the message hook);
 //                      *Result is the button code (MsgBoxResult) and confirm()
 //                      returns true for OK. While Silent nothing is raised and
@@ -184,6 +187,13 @@ public:
 
     // True while an event is being delivered inside an engine callback.
     static bool InsideEngineCallback();
+    // True while one of this control's events is being delivered inside the
+    // engine's callback (also while a message box its ShowMessage handler shows
+    // is open): the control must not go away then.
+    bool InsideOwnCallback() const { return m_callbackDepth > 0; }
+    // Runs work from the event loop, and not before the engine callback this
+    // control is inside (if any) has returned.
+    void AfterCallback(std::function<void()> work);
 
 signals:
     void BeforeNavigate2(WebBrowser* pDisp, const QString& URL, int Flags, const QString& TargetFrameName,
@@ -197,10 +207,24 @@ signals:
     void CommandStateChange(int Command, bool Enable);
     void SetSecureLockIcon(int SecureLockIcon);
     void WindowClosing(bool IsChildWindow, bool* Cancel);
+    void PageCrashed();
     void ShowMessage(const QString& Prompt, int Buttons, const QString& Title, const QString& HelpFile, int Context,
                      int* Result);
 
 private:
+    // Marks the delivery of an event inside the engine's callback.
+    class CallbackScope
+    {
+    public:
+        explicit CallbackScope(WebBrowser* browser);
+        ~CallbackScope();
+        CallbackScope(const CallbackScope&) = delete;
+        CallbackScope& operator=(const CallbackScope&) = delete;
+
+    private:
+        WebBrowser* m_browser;
+    };
+
     void attachBackend();
     void onNavigationRequested(const QUrl& url, bool isMainFrame, bool isReload, bool* accept);
     void onNewWindowRequested(const QUrl& url, bool userInitiated, BrowserBackend** target);
@@ -211,6 +235,7 @@ private:
     void commitUrl(const QUrl& url);
     void onTitleChanged(const QString& title);
     void onCertificateError();
+    void onRenderProcessGone();
     void onScriptDialog(BrowserBackend::DialogKind kind, const QUrl& origin, const QString& text, bool* result);
     void beginLoad();
     void ignoreFinishOf(const QUrl& url);
@@ -221,6 +246,8 @@ private:
     void applyZoom();
 
     BrowserBackend* m_backend = nullptr;
+    int m_callbackDepth = 0;
+    QList<std::function<void()>> m_afterCallback;
     bool m_silent = false;
     bool m_navigationIsMainFrame = true;
     bool m_registerAsBrowser = false;

@@ -145,6 +145,8 @@ void WebEngineBackend::connectPage()
             [this](const QString& url) { post([this, url]() { emit linkHovered(url); }); });
     connect(m_page, &QWebEnginePage::windowCloseRequested, this,
             [this]() { post([this]() { emit windowCloseRequested(); }); });
+    connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
+            [this]() { post([this]() { emit renderProcessGone(); }); });
     // Left unanswered, the engine refuses the certificate.
     connect(m_page, &QWebEnginePage::certificateError, this, [this](const QWebEngineCertificateError& error) {
         const QUrl url = error.url();

@@ -24,6 +24,13 @@
 #include <QCheckBox>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QAbstractButton>
+#include <QToolButton>
+#include "platform/mdiarea.h"
+#include <QStyle>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QAction>
 
 namespace {
 ScriptedBackend* backendOf(frmDocument* doc) { return static_cast<ScriptedBackend*>(doc->WebBrowser1->Backend()); }
@@ -81,6 +88,14 @@ private slots:
     void emptyStoreGivesFirstRunState();
     void notesBoxTakesNoTyping();
     void ctrlTabAndCtrlF4();
+    void closingShowsNextDocument_data();
+    void closingShowsNextDocument();
+    void arrangementsKeepDocumentsShown();
+    void ctrlF4OnTheWindowClosesOne();
+    void pageOpenedWindowIsAttachedBeforeShown();
+    void closeButtonAfterPageOpenedWindow();
+    void openingRunsNoEventLoop();
+    void popupBlinkEndsWithItsDocument();
     void exitCleaningFlags_data();
     void exitCleaningFlags();
 
@@ -554,7 +569,15 @@ void TestFrame::popupKiller()
     frmDocument* opener = open("http://127.0.0.1/opener");
     OptPopup.PopupKillerEnable = killer;
     OptPopup.PopupCtrlEnable = ctrlEnable;
-    opener->IsLoading = loading;
+    // The page's own navigation makes it a loading document, its completion
+    // a loaded one.
+    const QUrl page("http://127.0.0.1/opener");
+    QVERIFY(backendOf(opener)->emitNavigation(page));
+    backendOf(opener)->emitLoadStarted(page);
+    backendOf(opener)->emitLoadProgress(30);
+    if (!loading)
+        backendOf(opener)->emitLoadFinished(page, true);
+    QCOMPARE(opener->IsLoading, loading);
     AltKeyDown = alt;
     BrowserBackend* target = backendOf(opener)->emitNewWindow(QUrl("http://127.0.0.1/popup"), user);
     AltKeyDown = false;
@@ -655,6 +678,229 @@ void TestFrame::ctrlTabAndCtrlF4()
     QTRY_COMPARE(fMain->ActiveDocument(), third);
     QTest::keyClick(third->WebBrowser1, Qt::Key_F4, Qt::ControlModifier);
     QTRY_COMPARE(fMain->DocumentCount(), 2);
+}
+
+namespace {
+// The active document is shown, maximized, filling the area, with its tab
+// selected and its row bold.
+void verifyActiveShown()
+{
+    frmDocument* doc = fMain->ActiveDocument();
+    QVERIFY(doc);
+    QMdiSubWindow* sub = fMain->MdiArea1->currentSubWindow();
+    QVERIFY(sub);
+    QCOMPARE(sub->widget(), doc);
+    QVERIFY(sub->isVisible());
+    QVERIFY(doc->isVisible());
+    QVERIFY(sub->isMaximized());
+    QCOMPARE(sub->geometry(), fMain->MdiArea1->viewport()->rect());
+    QCOMPARE(fMain->vbalDTabControl1->SelectedTab(), doc->Index());
+    QVERIFY(ExistingInstance<frmNavigator>()->RowBold(doc->Index()));
+}
+
+QAbstractButton* tabCloseButton()
+{
+    TabStrip* strip = fMain->vbalDTabControl1;
+    const auto side = QTabBar::ButtonPosition(
+        strip->style()->styleHint(QStyle::SH_TabBar_CloseButtonPosition, nullptr, strip));
+    return qobject_cast<QAbstractButton*>(strip->tabButton(strip->SelectedTab() - 1, side));
+}
+} // namespace
+
+void TestFrame::closingShowsNextDocument_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("tab close button") << "button";
+    QTest::newRow("ctrl+f4") << "ctrl+f4";
+    QTest::newRow("tab action") << "action";
+    QTest::newRow("navigator close") << "navigator";
+    QTest::newRow("window.close") << "script";
+}
+
+void TestFrame::closingShowsNextDocument()
+{
+    QFETCH(QString, way);
+    makeFrame();
+    fMain->resize(900, 700);
+    open("http://127.0.0.1/1");
+    open("http://127.0.0.1/2");
+    QPointer<frmDocument> third = open("http://127.0.0.1/3");
+    fMain->BringToFront(fMain->DocumentAt(2));
+    QTRY_VERIFY(fMain->ActiveDocument() == fMain->DocumentAt(2));
+    QPointer<frmDocument> closing = fMain->ActiveDocument();
+    if (way == "button") {
+        QAbstractButton* button = tabCloseButton();
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+    } else if (way == "ctrl+f4") {
+        QTest::keyClick(fMain->windowHandle(), Qt::Key_F4, Qt::ControlModifier);
+    } else if (way == "action") {
+        OptControl.ControlLeft = 1;
+        TabStrip* strip = fMain->vbalDTabControl1;
+        QTest::mouseClick(strip, Qt::LeftButton, {}, strip->tabRect(1).center());
+    } else if (way == "navigator") {
+        frmNavigator* nav = ExistingInstance<frmNavigator>();
+        nav->ListView1->setCurrentItem(nav->ListView1->topLevelItem(1));
+        nav->ButtonByKey("Close")->trigger();
+    } else {
+        backendOf(closing)->emitWindowCloseRequested();
+    }
+    QTRY_VERIFY(!closing);
+    QCOMPARE(fMain->DocumentCount(), 2);
+    QCOMPARE(fMain->vbalDTabControl1->Count(), 2);
+    verifyActiveShown();
+    // Every later close leaves the next one shown too, down to the last.
+    third->Unload();
+    QTRY_VERIFY(!third);
+    verifyActiveShown();
+}
+
+void TestFrame::arrangementsKeepDocumentsShown()
+{
+    makeFrame();
+    fMain->resize(900, 700);
+    open("http://127.0.0.1/1");
+    open("http://127.0.0.1/2");
+    frmDocument* third = open("http://127.0.0.1/3");
+    const QRect area = fMain->MdiArea1->viewport()->rect();
+    for (bool cascade : {true, false}) {
+        if (cascade)
+            QTest::mouseClick(fMain->Picture8, Qt::LeftButton);
+        else
+            QTest::mouseClick(fMain->Picture7, Qt::LeftButton);
+        // Every page is on show in the area, the active one in front.
+        for (QMdiSubWindow* sub : fMain->MdiArea1->subWindowList()) {
+            QVERIFY(sub->isVisible());
+            QVERIFY(sub->widget()->isVisible());
+            QVERIFY2(sub->width() >= 100 && sub->height() >= 100, cascade ? "cascade" : "tile");
+            QVERIFY(area.intersects(sub->geometry()));
+        }
+        QCOMPARE(fMain->ActiveDocument(), third);
+        QCOMPARE(fMain->vbalDTabControl1->SelectedTab(), 3);
+        // Nothing covers the active page.
+        QMdiSubWindow* front = fMain->MdiArea1->currentSubWindow();
+        QWidget* shown = fMain->MdiArea1->viewport()->childAt(front->geometry().center());
+        QVERIFY(shown && (shown == front || front->isAncestorOf(shown)));
+    }
+    // Closing a page after an arrangement shows the next one maximized again.
+    third->Unload();
+    QTRY_COMPARE(fMain->DocumentCount(), 2);
+    verifyActiveShown();
+}
+
+void TestFrame::ctrlF4OnTheWindowClosesOne()
+{
+    // The key as the display delivers it: to the frame's window first, then to
+    // the focused widget.
+    makeFrame();
+    open("http://127.0.0.1/1");
+    open("http://127.0.0.1/2");
+    QPointer<frmDocument> third = open("http://127.0.0.1/3");
+    fMain->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(fMain));
+    QTest::keyClick(fMain->windowHandle(), Qt::Key_F4, Qt::ControlModifier);
+    QTRY_VERIFY(!third);
+    QCOMPARE(fMain->DocumentCount(), 2);
+    QCOMPARE(fMain->vbalDTabControl1->Count(), 2);
+    QCOMPARE(fMain->ActiveDocument(), fMain->DocumentAt(2));
+}
+
+void TestFrame::pageOpenedWindowIsAttachedBeforeShown()
+{
+    makeFrame();
+    OptPopup.PopupKillerEnable = false;
+    frmDocument* opener = open("http://127.0.0.1/opener");
+    // Whatever the new window's activation sees, it sees a window that has
+    // its row, Tag and tab.
+    int indexWhenActivated = -1;
+    int tabsWhenActivated = -1;
+    int rowsWhenActivated = -1;
+    auto conn = connect(fMain->MdiArea1, &QMdiArea::subWindowActivated, [&](QMdiSubWindow* sub) {
+        auto* doc = sub ? qobject_cast<frmDocument*>(sub->widget()) : nullptr;
+        if (doc && doc != opener) {
+            indexWhenActivated = doc->Index();
+            tabsWhenActivated = fMain->vbalDTabControl1->Count();
+            rowsWhenActivated = fMain->DocumentCount();
+        }
+    });
+    QVERIFY(backendOf(opener)->emitNewWindow(QUrl("http://127.0.0.1/new"), true));
+    disconnect(conn);
+    QCOMPARE(indexWhenActivated, 2);
+    QCOMPARE(tabsWhenActivated, 2);
+    QCOMPARE(rowsWhenActivated, 2);
+    frmDocument* opened = fMain->DocumentAt(2);
+    QVERIFY(opened);
+    QTRY_COMPARE(fMain->ActiveDocument(), opened);
+    QCOMPARE(fMain->vbalDTabControl1->SelectedTab(), 2);
+    QVERIFY(ExistingInstance<frmNavigator>()->RowBold(2));
+    QVERIFY(!ExistingInstance<frmNavigator>()->RowBold(1));
+    verifyActiveShown();
+}
+
+void TestFrame::closeButtonAfterPageOpenedWindow()
+{
+    makeFrame();
+    OptPopup.PopupKillerEnable = false;
+    QPointer<frmDocument> opener = open("http://127.0.0.1/opener");
+    QVERIFY(backendOf(opener)->emitNewWindow(QUrl("http://127.0.0.1/new"), true));
+    QPointer<frmDocument> opened = fMain->DocumentAt(2);
+    QVERIFY(opened);
+    backendOf(opener)->emitTitleChanged("opener page");
+    backendOf(opened)->emitTitleChanged("new page");
+    QAbstractButton* button = tabCloseButton();
+    QVERIFY(button);
+    QTest::mouseClick(button, Qt::LeftButton);
+    // The close button closes the page it sits on, and its tab only.
+    QTRY_VERIFY(!opened);
+    QVERIFY(opener);
+    QCOMPARE(fMain->DocumentCount(), 1);
+    QCOMPARE(fMain->vbalDTabControl1->Count(), 1);
+    QCOMPARE(fMain->DocumentAt(1), opener.data());
+    QCOMPARE(fMain->vbalDTabControl1->Caption(1), QString("opener page"));
+    QCOMPARE(fMain->vbalDTabControl1->SelectedTab(), 1);
+    QCOMPARE(fMain->ActiveDocument(), opener.data());
+}
+
+void TestFrame::openingRunsNoEventLoop()
+{
+    makeFrame();
+    // Content switches that differ from the control's own, so the options
+    // pass has something to write.
+    OptContent.EnableScripts = false;
+    OptContent.EnableImages = false;
+    // Anything posted before the page opens would run inside an event loop
+    // that opening ran; a close posted then leaves the opening working on an
+    // unloaded document.
+    bool ranDuringOpen = false;
+    bool opening = true;
+    QTimer::singleShot(0, fMain, [&] { ranDuringOpen = opening; });
+    fMain->LoadNewDoc("http://127.0.0.1/1");
+    opening = false;
+    QVERIFY(!ranDuringOpen);
+    frmDocument* doc = fMain->ActiveDocument();
+    QVERIFY(doc);
+    QCOMPARE(doc->Index(), 1);
+    QCOMPARE(fMain->vbalDTabControl1->Count(), 1);
+    QTRY_VERIFY(!opening);
+}
+
+void TestFrame::popupBlinkEndsWithItsDocument()
+{
+    makeFrame();
+    OptPopup.PopupPlaySound = false;
+    OptPopup.PopupKillerEnable = true;
+    frmDocument* keep = open("http://127.0.0.1/keep");
+    QPointer<frmDocument> killer = open("http://127.0.0.1/killer");
+    backendOf(killer)->emitNavigation(QUrl("http://127.0.0.1/killer"));
+    backendOf(killer)->emitLoadStarted(QUrl("http://127.0.0.1/killer"));
+    QVERIFY(!backendOf(killer)->emitNewWindow(QUrl("http://127.0.0.1/popup"), false));
+    StatusBarEx* sb = fMain->vbalStatusBar1;
+    QTRY_COMPARE(sb->PanelIcon("Item4"), 5);
+    killer->Unload();
+    QTRY_VERIFY(!killer);
+    QCOMPARE(sb->PanelIcon("Item4"), 3);
+    OptPopup.PopupKillerEnable = false;
+    QVERIFY(keep);
 }
 
 void TestFrame::exitCleaningFlags_data()

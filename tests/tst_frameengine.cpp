@@ -1,5 +1,6 @@
-// The frame with the real engine: travel-log menus, and the exit cleaning of
-// cookies seen across two starts of the real program.
+// The frame with the real engine: travel-log menus, a key typed into a page, a
+// page's box, a page's crash, and the exit cleaning of cookies seen across two
+// starts of the real program.
 #include "support/testmain.h"
 
 #include "core/frmdocument.h"
@@ -8,23 +9,46 @@
 #include "core/maincode.h"
 #include "platform/instancefolder.h"
 #include "platform/settingsstore.h"
+#include "platform/statusbar.h"
+#include "platform/tabstrip.h"
 #include "platform/wbcustomizer.h"
 #include "platform/webbrowser.h"
 #include "support/framefixture.h"
 #include "support/httpserver.h"
 #include "support/launcher.h"
 
+#include <QTimer>
+
 using namespace TestSupport;
+
+namespace {
+// Counts the F4 presses a page hands back to its control.
+struct KeyCopies : QObject {
+    int f4 = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && qobject_cast<WebBrowser*>(watched)
+            && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F4)
+            ++f4;
+        return false;
+    }
+};
+} // namespace
 
 class TestFrameEngine : public QObject
 {
     Q_OBJECT
 private slots:
     void initTestCase();
+    void ctrlF4InPageClosesOne();
+    void closeDuringPageBox();
+    void crashedPageSaysSoAndReloads();
     void travelLogMenus();
     void cookiesGoneAfterExitCleaning();
 
 private:
+    void makeFrame();
+    void endFrame();
     HttpServer m_http;
 };
 
@@ -75,6 +99,129 @@ void TestFrameEngine::travelLogMenus()
     fMain->Unload();
     QTRY_VERIFY(!fMain);
     DestroyFrame();
+}
+
+void TestFrameEngine::makeFrame()
+{
+    fMain = new frmMain();
+    fMain->Load();
+    fMain->show();
+}
+
+void TestFrameEngine::endFrame()
+{
+    // Without the frame's own unload, which ends the engine's part of the
+    // process: the next test opens pages again.
+    while (frmDocument* doc = fMain->DocumentAt(1)) {
+        QPointer<frmDocument> gone(doc);
+        doc->Unload();
+        QTRY_VERIFY(!gone);
+    }
+    DestroyFrame();
+}
+
+void TestFrameEngine::ctrlF4InPageClosesOne()
+{
+    // The page hands keys it does not use back to its control, as copies,
+    // after the key was first seen (to the control of the page that is active
+    // by then): one press still closes one page.
+    makeFrame();
+    for (const char* p : {"/A", "/B", "/C"}) {
+        fMain->LoadNewDoc(m_http.url(p).toString());
+        QSignalSpy complete(fMain->ActiveDocument()->WebBrowser1, &WebBrowser::DocumentComplete);
+        QVERIFY(complete.wait(30000));
+    }
+    QPointer<frmDocument> third = fMain->ActiveDocument();
+    fMain->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(fMain));
+    third->WebBrowser1->setFocus();
+    QTRY_VERIFY(third->WebBrowser1->focusProxy()->hasFocus());
+    KeyCopies copies;
+    qApp->installEventFilter(&copies);
+    QTest::keyClick(fMain->windowHandle(), Qt::Key_F4, Qt::ControlModifier);
+    QTRY_VERIFY(!third);
+    QTRY_VERIFY_WITH_TIMEOUT(copies.f4 > 0, 10000);
+    qApp->removeEventFilter(&copies);
+    QCOMPARE(fMain->DocumentCount(), 2);
+    QCOMPARE(fMain->vbalDTabControl1->Count(), 2);
+    endFrame();
+}
+
+void TestFrameEngine::closeDuringPageBox()
+{
+    m_http.addPage("/alert", "<html><head><title>alert</title></head><body>"
+                             "<script>alert('hello')</script></body></html>");
+    makeFrame();
+    fMain->LoadNewDoc(m_http.url("/A").toString());
+    fMain->LoadNewDoc(m_http.url("/alert").toString());
+    QPointer<frmDocument> doc = fMain->ActiveDocument();
+    QVERIFY(doc);
+    // The box runs its own event loop inside the page's callback: everything
+    // happens from a timer while it is open.
+    bool boxSeen = false;
+    int docsAfterKey = -1;
+    bool keptWhileOpen = false;
+    QTimer poll;
+    poll.setInterval(20);
+    connect(&poll, &QTimer::timeout, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box)
+            return;
+        poll.stop();
+        boxSeen = true;
+        // Ctrl+F4 typed into the box, as the display delivers it.
+        QTest::keyClick(box->windowHandle(), Qt::Key_F4, Qt::ControlModifier);
+        docsAfterKey = fMain->DocumentCount();
+        // A close asked for meanwhile waits for the box.
+        if (doc)
+            doc->Unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        keptWhileOpen = doc && fMain->DocumentCount() == 2;
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    poll.start();
+    QTRY_VERIFY_WITH_TIMEOUT(boxSeen, 30000);
+    QCOMPARE(docsAfterKey, 2);
+    QVERIFY(keptWhileOpen);
+    // Once the box is answered and the page's callback has returned, the close
+    // goes ahead, and the frame goes on working.
+    QTRY_VERIFY_WITH_TIMEOUT(!doc, 10000);
+    QCOMPARE(fMain->DocumentCount(), 1);
+    QCOMPARE(fMain->vbalDTabControl1->Count(), 1);
+    fMain->LoadNewDoc(m_http.url("/B").toString());
+    QSignalSpy complete(fMain->ActiveDocument()->WebBrowser1, &WebBrowser::DocumentComplete);
+    QVERIFY(complete.wait(30000));
+    endFrame();
+}
+
+void TestFrameEngine::crashedPageSaysSoAndReloads()
+{
+    makeFrame();
+    fMain->LoadNewDoc(m_http.url("/A").toString());
+    QPointer<frmDocument> doc = fMain->ActiveDocument();
+    QVERIFY(doc);
+    QSignalSpy complete(doc->WebBrowser1, &WebBrowser::DocumentComplete);
+    QVERIFY(complete.wait(30000));
+    QTRY_COMPARE(doc->Caption(), QString("A"));
+    // The engine kills the page's renderer on this address.
+    doc->NavigateDoc("chrome://crash");
+    QTRY_VERIFY_WITH_TIMEOUT(doc->Caption().contains("crashed"), 30000);
+    QVERIFY(fMain->vbalStatusBar1->PanelText("Item1").contains("crashed"));
+    QVERIFY(!doc->IsLoading);
+    // Refresh loads it again.
+    const int fetched = m_http.requestCount("/A");
+    complete.clear();
+    doc->RefreshDoc();
+    QVERIFY(complete.wait(30000));
+    QVERIFY(m_http.requestCount("/A") > fetched);
+    QTRY_COMPARE(doc->Caption(), QString("A"));
+    QCOMPARE(fMain->vbalStatusBar1->PanelText("Item1"), QString());
+    // The frame goes on working.
+    fMain->LoadNewDoc(m_http.url("/B").toString());
+    QSignalSpy second(fMain->ActiveDocument()->WebBrowser1, &WebBrowser::DocumentComplete);
+    QVERIFY(second.wait(30000));
+    QCOMPARE(fMain->DocumentCount(), 2);
+    endFrame();
 }
 
 void TestFrameEngine::cookiesGoneAfterExitCleaning()

@@ -129,6 +129,7 @@ private slots:
     void commands();
     void pageZoomAndTextSize();
     void windowClosingIsRaised();
+    void crashedRendererEndsTheLoad();
 
     // The real engine, against pages served here.
     void engineNavigationTitleAndProgressInOrder();
@@ -781,6 +782,27 @@ void TestWebBrowser::windowClosingIsRaised()
     s->emitWindowCloseRequested();
     QCOMPARE(log.events, QStringList({"closing 0"}));
     QTRY_VERIFY(guard.isNull());
+}
+
+void TestWebBrowser::crashedRendererEndsTheLoad()
+{
+    auto* s = new ScriptedBackend;
+    WebBrowser b(s);
+    EventLog log(&b);
+    connect(&b, &WebBrowser::PageCrashed, &log, [&log] { log.events.append("crashed"); });
+    const QUrl a("http://a.example/");
+    QVERIFY(s->emitNavigation(a));
+    s->emitLoadStarted(a);
+    s->emitLoadProgress(40);
+    // The renderer takes the load with it; the engine reports no end of it.
+    s->emitRenderProcessGone();
+    QCOMPARE(log.starting("progress"), QStringList({"progress 40/100", "progress 0/0"}));
+    QCOMPARE(log.events.last(), QString("crashed"));
+    // Loading it again is a load like any other.
+    s->emitLoadStarted(a);
+    s->emitLoadProgress(50);
+    s->emitLoadFinished(a, true);
+    QCOMPARE(log.completions(), 2);
 }
 
 // --- engine -------------------------------------------------------------------------------
