@@ -278,7 +278,8 @@ void frmMain::MDIForm_Resize()
     const int bar = barWidth < 0 ? 0 : int(std::lround(barWidth));
     AddressBar->setFixedWidth(Twips::toPixelsX(bar));
     cReBar1->Relayout();
-    if (WindowState() == FormWindowState::Minimized && OptGeneral.MinimizeToTray && TrayHost::Available()) {
+    // Hidden only where the icon can bring it back.
+    if (WindowState() == FormWindowState::Minimized && OptGeneral.MinimizeToTray && TrayHost::IconShown()) {
         hide();
         if (!OptGeneral.TrayPassword.isEmpty())
             MainCode::ReleaseInstanceMutex();

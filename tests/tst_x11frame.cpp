@@ -1,0 +1,109 @@
+// The frame window under a real window manager (Xvfb with openbox): minimise
+// with tray operation on.
+#include "support/testmain.h"
+
+#include "platform/settingsstore.h"
+#include "support/launcher.h"
+#include "support/x11display.h"
+
+#include <QStandardPaths>
+
+using namespace TestSupport;
+
+namespace {
+const QString kFrameTitle = QStringLiteral("Tesvaran v2.0");
+
+void clearStore()
+{
+    QFile::remove(SettingsStore::FilePath());
+    SettingsStore::Sync();
+}
+
+// Not the very first start; no page of its own at start; no tray.
+void seedLaterStart()
+{
+    SaveSetting("Settings", "FirstTime", "False");
+    SaveSetting("General", "SaveDocumentOnExit", "True");
+    SaveSetting("General", "LoadAction", "3");
+    SaveSetting("General", "MinimizeToTray", "False");
+}
+
+// ICCCM WM_STATE: "Normal", "Iconic" or "Withdrawn" (empty when not managed).
+QString wmState(const X11Display& x, const QString& window)
+{
+    const QString out = x.tool("xprop", {"-id", window, "WM_STATE"});
+    const QRegularExpression re(QStringLiteral("window state:\\s*(\\w+)"));
+    const QString s = re.match(out).captured(1);
+    return s.isEmpty() ? QStringLiteral("Withdrawn") : s;
+}
+
+// Closes the frame as a user does and waits for the program to end. A key sent
+// while the window manager is still settling the new window can go nowhere; the
+// user presses it again.
+bool closeLikeAUser(const X11Display& x, const QString& window, QProcess* program)
+{
+    for (int attempt = 0; attempt < 3 && program->state() != QProcess::NotRunning; ++attempt) {
+        x.focus(window);
+        x.key("alt+F4");
+        program->waitForFinished(attempt < 2 ? 10000 : 60000);
+    }
+    return program->state() == QProcess::NotRunning && program->exitStatus() == QProcess::NormalExit;
+}
+} // namespace
+
+class TestX11Frame : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void minimiseWithTrayOnAndNoIcon();
+
+private:
+    X11Display m_x;
+};
+
+void TestX11Frame::initTestCase()
+{
+    QVERIFY(m_x.start(true));
+}
+
+void TestX11Frame::init() { clearStore(); }
+
+void TestX11Frame::minimiseWithTrayOnAndNoIcon()
+{
+    // A notification area exists, but nothing shows an icon in it yet.
+    if (QStandardPaths::findExecutable("trayer").isEmpty())
+        QSKIP("trayer (the notification area) is not installed");
+    QProcess tray;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", m_x.name());
+    tray.setProcessEnvironment(env);
+    tray.start("trayer", {"--edge", "bottom", "--align", "right", "--widthtype", "pixel", "--width", "120"});
+    QVERIFY(tray.waitForStarted(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(m_x.tool("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id")
+                                 && !m_x.tool("xdotool", {"search", "--class", "trayer"}).isEmpty(), 20000);
+
+    seedLaterStart();
+    SaveSetting("General", "MinimizeToTray", "True");
+    SaveSetting("Settings", "MainMaximized", "False");
+    SettingsStore::Sync();
+    auto p = startProgram({}, m_x.environment());
+    const QString w = m_x.waitForWindow(kFrameTitle);
+    QVERIFY(!w.isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(wmState(m_x, w), QString("Normal"), 20000);
+    m_x.tool("xdotool", {"windowminimize", "--sync", w});
+    QTRY_COMPARE_WITH_TIMEOUT(wmState(m_x, w), QString("Iconic"), 20000);
+    // Still iconified on the task bar, not withdrawn, after the frame has handled it.
+    QTRY_VERIFY_WITH_TIMEOUT(m_x.netWmState(w).contains("_NET_WM_STATE_HIDDEN"), 20000);
+    QCOMPARE(wmState(m_x, w), QString("Iconic"));
+    m_x.tool("xdotool", {"windowactivate", "--sync", w});
+    QTRY_VERIFY_WITH_TIMEOUT(m_x.isViewable(w), 20000);
+    QCOMPARE(wmState(m_x, w), QString("Normal"));
+    QVERIFY(closeLikeAUser(m_x, w, p.get()));
+    tray.terminate();
+    tray.waitForFinished(5000);
+}
+
+TESVARAN_TEST_MAIN(TestX11Frame)
+#include "tst_x11frame.moc"
