@@ -20,6 +20,7 @@
 #include "platform/historycleaner.h"
 #include "platform/mdiarea.h"
 #include "platform/msgbox.h"
+#include "platform/pageviewhost.h"
 #include "platform/popupmenu.h"
 #include "platform/rebar.h"
 #include "platform/resstrings.h"
@@ -94,6 +95,8 @@ frmMain::frmMain() : QMainWindow(nullptr), Form(this)
 {
     setObjectName("frmMain");
     setAttribute(Qt::WA_DeleteOnClose, false);
+    // Before anything makes the native window: it is made once, for page views.
+    PageViewHost::PrepareWindow(this);
 
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);

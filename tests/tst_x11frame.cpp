@@ -1,8 +1,10 @@
-// The frame window under a real window manager (Xvfb with openbox): minimise
-// with tray operation on.
+// The frame window under a real window manager (Xvfb with openbox): the
+// maximized state at start and after the first page, minimise with tray
+// operation on.
 #include "support/testmain.h"
 
 #include "platform/settingsstore.h"
+#include "support/httpserver.h"
 #include "support/launcher.h"
 #include "support/x11display.h"
 
@@ -26,6 +28,12 @@ void seedLaterStart()
     SaveSetting("General", "SaveDocumentOnExit", "True");
     SaveSetting("General", "LoadAction", "3");
     SaveSetting("General", "MinimizeToTray", "False");
+}
+
+bool isMaximized(const X11Display& x, const QString& window)
+{
+    const QStringList s = x.netWmState(window);
+    return s.contains("_NET_WM_STATE_MAXIMIZED_VERT") && s.contains("_NET_WM_STATE_MAXIMIZED_HORZ");
 }
 
 // ICCCM WM_STATE: "Normal", "Iconic" or "Withdrawn" (empty when not managed).
@@ -57,18 +65,84 @@ class TestX11Frame : public QObject
 private slots:
     void initTestCase();
     void init();
+    void firstStartIsMaximized();
+    void startWithAddressIsMaximized();
+    void firstTypedAddressKeepsTheWindow();
     void minimiseWithTrayOnAndNoIcon();
 
 private:
     X11Display m_x;
+    HttpServer m_http;
 };
 
 void TestX11Frame::initTestCase()
 {
     QVERIFY(m_x.start(true));
+    QVERIFY(m_http.start());
+    m_http.addPage("/page.html", "<html><head><title>Page</title></head><body>page</body></html>");
+    m_http.addPage("/typed.html", "<html><head><title>Typed</title></head><body>typed</body></html>");
 }
 
 void TestX11Frame::init() { clearStore(); }
+
+void TestX11Frame::firstStartIsMaximized()
+{
+    // No settings at all: the quick tour opens and the frame is maximized.
+    auto p = startProgram({}, m_x.environment());
+    const QString w = m_x.waitForWindow(kFrameTitle);
+    QVERIFY(!w.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(isMaximized(m_x, w), 20000);
+    QVERIFY(m_x.isViewable(w));
+    QVERIFY(isMaximized(m_x, w));
+    QCOMPARE(m_x.visibleWindows(kFrameTitle), QStringList{w});
+    QVERIFY(closeLikeAUser(m_x, w, p.get()));
+    SettingsStore::Sync();
+    QCOMPARE(GetSetting("Settings", "MainMaximized"), QString("True"));
+}
+
+void TestX11Frame::startWithAddressIsMaximized()
+{
+    seedLaterStart();
+    SettingsStore::Sync();
+    auto p = startProgram({m_http.url("/page.html").toString()}, m_x.environment());
+    const QString w = m_x.waitForWindow(kFrameTitle);
+    QVERIFY(!w.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(m_http.requestCount("/page.html") > 0, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(isMaximized(m_x, w), 20000);
+    QVERIFY(m_x.isViewable(w));
+    QCOMPARE(m_x.visibleWindows(kFrameTitle), QStringList{w});
+    QVERIFY(closeLikeAUser(m_x, w, p.get()));
+}
+
+void TestX11Frame::firstTypedAddressKeepsTheWindow()
+{
+    // An empty frame: the first page view it gets must not make a new native window.
+    seedLaterStart();
+    SettingsStore::Sync();
+    auto p = startProgram({}, m_x.environment());
+    const QString w = m_x.waitForWindow(kFrameTitle);
+    QVERIFY(!w.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(isMaximized(m_x, w), 20000);
+    m_x.focus(w);
+    QTRY_COMPARE_WITH_TIMEOUT(m_x.tool("xdotool", {"getactivewindow"}), w, 20000);
+    // Alt+D moves the focus through another control, running pending events on
+    // the way: keys typed meanwhile may land there, so a lost try is typed again.
+    const QString address = m_http.url("/typed.html").toString();
+    for (int attempt = 0; attempt < 5 && !m_http.wasRequested("/typed.html"); ++attempt) {
+        m_x.key("alt+d");
+        m_x.key("ctrl+a");
+        m_x.type(address);
+        m_x.key("Return");
+        [[maybe_unused]] const bool got = QTest::qWaitFor([&] { return m_http.wasRequested("/typed.html"); }, 10000);
+    }
+    QVERIFY(m_http.wasRequested("/typed.html"));
+    // The page has its view (made before it navigates): the frame's window is
+    // the one it was, still maximized.
+    QVERIFY(m_x.isViewable(w));
+    QVERIFY(isMaximized(m_x, w));
+    QCOMPARE(m_x.visibleWindows(kFrameTitle), QStringList{w});
+    QVERIFY(closeLikeAUser(m_x, w, p.get()));
+}
 
 void TestX11Frame::minimiseWithTrayOnAndNoIcon()
 {
