@@ -364,6 +364,8 @@ void frmMain::LoadSettings()
         Move(Left(), Top(), int(f), Height());
     if (MainHeight.load(f))
         Move(Left(), Top(), Width(), int(f));
+    // A stale or hand-edited position must not put the frame out of sight.
+    KeepOnScreen();
     bool b = false;
     if (MainMaximized.load(b) && b)
         SetWindowState(FormWindowState::Maximized);
@@ -553,11 +555,12 @@ void frmMain::SaveSettings()
     GoNew.save(goNew->isChecked());
     StatusBarVisible.save(!vbalStatusBar1->isHidden());
     if (WindowState() != FormWindowState::Minimized) {
-        // The window's normal geometry, so a maximised frame keeps its restore size.
-        MainLeft.save(float(Left()));
-        MainTop.save(float(Top()));
-        MainWidth.save(float(Width()));
-        MainHeight.save(float(Height()));
+        // The normal geometry, so a maximised frame keeps its restore size and a
+        // start and an exit with nothing changed store what was loaded.
+        MainLeft.save(float(NormalLeft()));
+        MainTop.save(float(NormalTop()));
+        MainWidth.save(float(NormalWidth()));
+        MainHeight.save(float(NormalHeight()));
         if (frmNavigator* nav = ExistingInstance<frmNavigator>()) {
             NavigatorLeft.save(float(nav->Left()));
             NavigatorTop.save(float(nav->Top()));

@@ -1,6 +1,6 @@
-// The frame window under a real window manager (Xvfb with openbox): the
-// maximized state at start and after the first page, minimise with tray
-// operation on.
+// The frame window under a real window manager (Xvfb with openbox): its stored
+// geometry over several starts, the maximized state at start and after the first
+// page, minimise with tray operation on, and a stored position off the screen.
 #include "support/testmain.h"
 
 #include "platform/settingsstore.h"
@@ -28,6 +28,22 @@ void seedLaterStart()
     SaveSetting("General", "SaveDocumentOnExit", "True");
     SaveSetting("General", "LoadAction", "3");
     SaveSetting("General", "MinimizeToTray", "False");
+}
+
+// The window manager's frame around a client: its outer rectangle.
+QRect outerRect(const X11Display& x, const QString& window)
+{
+    const QRect inner = x.windowRect(window);
+    const QString out = x.tool("xprop", {"-id", window, "_NET_FRAME_EXTENTS"});
+    const int eq = out.indexOf('=');
+    if (inner.isNull() || eq < 0)
+        return {};
+    const QStringList v = out.mid(eq + 1).split(',', Qt::SkipEmptyParts);
+    if (v.size() != 4)
+        return {};
+    const int left = v[0].trimmed().toInt(), right = v[1].trimmed().toInt();
+    const int top = v[2].trimmed().toInt(), bottom = v[3].trimmed().toInt();
+    return inner.adjusted(-left, -top, right, bottom);
 }
 
 bool isMaximized(const X11Display& x, const QString& window)
@@ -65,10 +81,13 @@ class TestX11Frame : public QObject
 private slots:
     void initTestCase();
     void init();
+    void geometryStaysOverThreeStarts();
     void firstStartIsMaximized();
     void startWithAddressIsMaximized();
     void firstTypedAddressKeepsTheWindow();
+    void handOverRestoresTheNormalGeometry();
     void minimiseWithTrayOnAndNoIcon();
+    void positionOffTheScreenComesBack();
 
 private:
     X11Display m_x;
@@ -85,6 +104,30 @@ void TestX11Frame::initTestCase()
 
 void TestX11Frame::init() { clearStore(); }
 
+void TestX11Frame::geometryStaysOverThreeStarts()
+{
+    // 1000 twips is no whole number of pixels: what was loaded is what is stored.
+    const QStringList keys{"MainLeft", "MainTop", "MainWidth", "MainHeight", "MainMaximized"};
+    const QStringList seeded{"1000", "1200", "9000", "7000", "False"};
+    seedLaterStart();
+    for (int i = 0; i < keys.size(); ++i)
+        SaveSetting("Settings", keys[i], seeded[i]);
+    SettingsStore::Sync();
+    // Twips at 96 dpi: 15 per pixel.
+    const QRect expected(67, 80, 600, 467);
+    for (int start = 1; start <= 3; ++start) {
+        auto p = startProgram({}, m_x.environment());
+        const QString w = m_x.waitForWindow(kFrameTitle);
+        QVERIFY2(!w.isEmpty(), qPrintable(QString("start %1").arg(start)));
+        QTRY_COMPARE_WITH_TIMEOUT(outerRect(m_x, w), expected, 20000);
+        QVERIFY(!isMaximized(m_x, w));
+        QVERIFY2(closeLikeAUser(m_x, w, p.get()), qPrintable(QString("start %1").arg(start)));
+        SettingsStore::Sync();
+        for (int i = 0; i < keys.size(); ++i)
+            QCOMPARE(GetSetting("Settings", keys[i]), seeded[i]);
+    }
+}
+
 void TestX11Frame::firstStartIsMaximized()
 {
     // No settings at all: the quick tour opens and the frame is maximized.
@@ -98,6 +141,9 @@ void TestX11Frame::firstStartIsMaximized()
     QVERIFY(closeLikeAUser(m_x, w, p.get()));
     SettingsStore::Sync();
     QCOMPARE(GetSetting("Settings", "MainMaximized"), QString("True"));
+    // The normal geometry of the defaults, not the maximized rectangle.
+    QCOMPARE(GetSetting("Settings", "MainLeft"), QString("1000"));
+    QCOMPARE(GetSetting("Settings", "MainHeight"), QString("6500"));
 }
 
 void TestX11Frame::startWithAddressIsMaximized()
@@ -144,6 +190,31 @@ void TestX11Frame::firstTypedAddressKeepsTheWindow()
     QVERIFY(closeLikeAUser(m_x, w, p.get()));
 }
 
+void TestX11Frame::handOverRestoresTheNormalGeometry()
+{
+    // A hand-over makes a maximized frame normal: it comes back where it was
+    // stored, and the exit stores that again.
+    const QStringList keys{"MainLeft", "MainTop", "MainWidth", "MainHeight"};
+    const QStringList seeded{"1500", "1200", "9000", "7000"};
+    seedLaterStart();
+    for (int i = 0; i < keys.size(); ++i)
+        SaveSetting("Settings", keys[i], seeded[i]);
+    SettingsStore::Sync();
+    auto p = startProgram({}, m_x.environment());
+    const QString w = m_x.waitForWindow(kFrameTitle);
+    QVERIFY(!w.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(isMaximized(m_x, w), 20000);
+    auto later = runProgram({m_http.url("/page.html").toString()}, 60000, m_x.environment());
+    QCOMPARE(later->exitCode(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!isMaximized(m_x, w), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(outerRect(m_x, w), QRect(100, 80, 600, 467), 20000);
+    QVERIFY(closeLikeAUser(m_x, w, p.get()));
+    SettingsStore::Sync();
+    for (int i = 0; i < keys.size(); ++i)
+        QCOMPARE(GetSetting("Settings", keys[i]), seeded[i]);
+    QCOMPARE(GetSetting("Settings", "MainMaximized"), QString("False"));
+}
+
 void TestX11Frame::minimiseWithTrayOnAndNoIcon()
 {
     // A notification area exists, but nothing shows an icon in it yet.
@@ -177,6 +248,22 @@ void TestX11Frame::minimiseWithTrayOnAndNoIcon()
     QVERIFY(closeLikeAUser(m_x, w, p.get()));
     tray.terminate();
     tray.waitForFinished(5000);
+}
+
+void TestX11Frame::positionOffTheScreenComesBack()
+{
+    seedLaterStart();
+    SaveSetting("Settings", "MainLeft", "30000");
+    SaveSetting("Settings", "MainTop", "-32767");
+    SaveSetting("Settings", "MainMaximized", "False");
+    SettingsStore::Sync();
+    auto p = startProgram({}, m_x.environment());
+    const QString w = m_x.waitForWindow(kFrameTitle);
+    QVERIFY(!w.isEmpty());
+    const QRect screen(0, 0, 1280, 1024);
+    QTRY_VERIFY_WITH_TIMEOUT(screen.contains(outerRect(m_x, w)), 20000);
+    QCOMPARE(outerRect(m_x, w).size(), QSize(433, 433));
+    QVERIFY(closeLikeAUser(m_x, w, p.get()));
 }
 
 TESVARAN_TEST_MAIN(TestX11Frame)
