@@ -21,6 +21,7 @@
 #include "platform/historycleaner.h"
 #include "platform/mdiarea.h"
 #include "platform/msgbox.h"
+#include "platform/pageviewhost.h"
 #include "platform/popupmenu.h"
 #include "platform/rebar.h"
 #include "platform/resstrings.h"
@@ -96,6 +97,8 @@ frmMain::frmMain() : QMainWindow(nullptr), Form(this)
 {
     setObjectName("frmMain");
     setAttribute(Qt::WA_DeleteOnClose, false);
+    // Before anything makes the native window: it is made once, for page views.
+    PageViewHost::PrepareWindow(this);
 
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);
@@ -296,7 +299,8 @@ void frmMain::MDIForm_Resize()
     const int bar = barWidth < 0 ? 0 : int(std::lround(barWidth));
     AddressBar->setFixedWidth(Twips::toPixelsX(bar));
     cReBar1->Relayout();
-    if (WindowState() == FormWindowState::Minimized && OptGeneral.MinimizeToTray && TrayHost::Available()) {
+    // Hidden only where the icon can bring it back.
+    if (WindowState() == FormWindowState::Minimized && OptGeneral.MinimizeToTray && TrayHost::IconShown()) {
         hide();
         if (!OptGeneral.TrayPassword.isEmpty())
             MainCode::ReleaseInstanceMutex();
@@ -378,6 +382,8 @@ void frmMain::LoadSettings()
         Move(Left(), Top(), int(f), Height());
     if (MainHeight.load(f))
         Move(Left(), Top(), Width(), int(f));
+    // A stale or hand-edited position must not put the frame out of sight.
+    KeepOnScreen();
     bool b = false;
     if (MainMaximized.load(b) && b)
         SetWindowState(FormWindowState::Maximized);
@@ -567,11 +573,12 @@ void frmMain::SaveSettings()
     GoNew.save(goNew->isChecked());
     StatusBarVisible.save(!vbalStatusBar1->isHidden());
     if (WindowState() != FormWindowState::Minimized) {
-        // The window's normal geometry, so a maximised frame keeps its restore size.
-        MainLeft.save(float(Left()));
-        MainTop.save(float(Top()));
-        MainWidth.save(float(Width()));
-        MainHeight.save(float(Height()));
+        // The normal geometry, so a maximised frame keeps its restore size and a
+        // start and an exit with nothing changed store what was loaded.
+        MainLeft.save(float(NormalLeft()));
+        MainTop.save(float(NormalTop()));
+        MainWidth.save(float(NormalWidth()));
+        MainHeight.save(float(NormalHeight()));
         if (frmNavigator* nav = ExistingInstance<frmNavigator>()) {
             NavigatorLeft.save(float(nav->Left()));
             NavigatorTop.save(float(nav->Top()));

@@ -10,6 +10,7 @@
 // switching to another application raises nothing (its return raises nothing
 // either when the same window is active again).
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
@@ -44,12 +45,23 @@ public:
     QString Caption() const;
     void SetCaption(const QString& caption);
 
-    // Outer frame geometry in twips.
+    // Outer frame geometry in twips, the window manager's frame included. A value
+    // given to Move reads back exactly while the window still stands there (a
+    // twips value is rarely a whole number of pixels).
     int Left() const;
     int Top() const;
     int Width() const;
     int Height() const;
     void Move(int left, int top, int width, int height);
+    // The outer geometry of the normal state, in twips: what a maximized or
+    // minimized window comes back to.
+    int NormalLeft() const;
+    int NormalTop() const;
+    int NormalWidth() const;
+    int NormalHeight() const;
+    // A window whose normal geometry is off every screen (a stale or hand-edited
+    // position) is moved onto the nearest one; its size is kept.
+    void KeepOnScreen();
 
     FormWindowState WindowState() const;
     void SetWindowState(FormWindowState state);
@@ -78,11 +90,30 @@ protected:
 
 private:
     friend class FormEventBridge;
+    void place();
+    void trackNormalGeometry();
+    int toTwipsX(int px, int given, int givenTwips) const;
+    int toTwipsY(int px, int given, int givenTwips) const;
+
     QWidget* m_self;
     FormEventBridge* m_bridge;
     bool m_loaded = false;
     bool m_unloading = false;
     bool m_unloaded = false;
+    // The normal state's outer rectangle in pixels, once placed or moved.
+    bool m_placed = false;
+    QRect m_normalOuter;
+    // What Move was last given, in twips and in the pixels it stands for.
+    QRect m_givenPixels;
+    int m_givenTwips[4] = {0, 0, 0, 0};
+    // Placed before the window manager framed the window: the frame's size is
+    // taken off once it is known.
+    bool m_framePending = false;
+    // Placed (or back from maximized) while the window manager may still apply a
+    // rectangle of its own: the normal geometry is not the user's until it settles.
+    bool m_settling = false;
+    int m_placeTries = 0;
+    bool m_placing = false;
 };
 
 namespace Forms {
@@ -96,6 +127,10 @@ bool Closing();
 
 // The form whose window is active among ours (null when none of ours is).
 Form* ActiveForm();
+
+// The outer rectangle moved onto the nearest of the screens (their available
+// areas) when its title strip is on none of them; otherwise unchanged.
+QRect OntoNearestScreen(const QRect& outer, const QList<QRect>& screens);
 
 } // namespace Forms
 

@@ -31,6 +31,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QAction>
+#include <QScreen>
 
 namespace {
 ScriptedBackend* backendOf(frmDocument* doc) { return static_cast<ScriptedBackend*>(doc->WebBrowser1->Backend()); }
@@ -98,6 +99,14 @@ private slots:
     void popupBlinkEndsWithItsDocument();
     void exitCleaningFlags_data();
     void exitCleaningFlags();
+
+    // The frame's geometry at start and exit.
+    void geometryStoredAsLoaded_data();
+    void geometryStoredAsLoaded();
+    void positionOffEveryScreen_data();
+    void positionOffEveryScreen();
+    void ontoNearestScreen_data();
+    void ontoNearestScreen();
 
 private:
     void makeFrame();
@@ -937,6 +946,87 @@ void TestFrame::exitCleaningFlags()
     QTRY_VERIFY(!fMain);
     QCOMPARE(seen, flags ? QList<int>{flags} : QList<int>{});
     QCOMPARE(GetSetting("Sites", "SitesHome2"), QString("http://saved.example/"));
+}
+
+// ---- the frame's geometry -----------------------------------------------------
+
+void TestFrame::geometryStoredAsLoaded_data()
+{
+    QTest::addColumn<QStringList>("stored"); // MainLeft, MainTop, MainWidth, MainHeight, MainMaximized
+    // Twips that are no whole number of pixels (15 twips a pixel here).
+    QTest::newRow("defaults, maximized") << QStringList{"1000", "1000", "6500", "6500", "True"};
+    QTest::newRow("normal") << QStringList{"1001", "1234", "9999", "7777", "False"};
+    QTest::newRow("maximized keeps its restore geometry") << QStringList{"1500", "1200", "9000", "7000", "True"};
+}
+
+void TestFrame::geometryStoredAsLoaded()
+{
+    QFETCH(QStringList, stored);
+    const QStringList keys{"MainLeft", "MainTop", "MainWidth", "MainHeight", "MainMaximized"};
+    for (int i = 0; i < keys.size(); ++i)
+        SaveSetting("Settings", keys[i], stored[i]);
+    SettingsStore::Sync();
+    makeFrame();
+    QCOMPARE(fMain->WindowState() == FormWindowState::Maximized, stored[4] == "True");
+    fMain->HistoryCleanerHook = [](int) { return true; };
+    fMain->Unload();
+    QTRY_VERIFY(!fMain);
+    for (int i = 0; i < keys.size(); ++i)
+        QCOMPARE(GetSetting("Settings", keys[i]), stored[i]);
+}
+
+void TestFrame::positionOffEveryScreen_data()
+{
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<QString>("top");
+    QTest::newRow("far right") << "30000" << "1000";
+    QTest::newRow("far above") << "1000" << "-32767";
+    QTest::newRow("both") << "30000" << "-32767";
+    QTest::newRow("far left, below") << "-40000" << "40000";
+}
+
+void TestFrame::positionOffEveryScreen()
+{
+    QFETCH(QString, left);
+    QFETCH(QString, top);
+    SaveSetting("Settings", "MainLeft", left);
+    SaveSetting("Settings", "MainTop", top);
+    SaveSetting("Settings", "MainMaximized", "False");
+    SettingsStore::Sync();
+    makeFrame();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    // The size is kept (once the frame's own margins are known).
+    QTRY_COMPARE(fMain->frameGeometry().size(), QSize(433, 433));
+    const QRect outer = fMain->frameGeometry();
+    QVERIFY2(screen.contains(outer.topLeft()), qPrintable(QString("%1,%2").arg(outer.x()).arg(outer.y())));
+    fMain->HistoryCleanerHook = [](int) { return true; };
+    fMain->Unload();
+    QTRY_VERIFY(!fMain);
+    // What is stored is where the frame was seen.
+    QVERIFY(screen.contains(QPoint(GetSetting("Settings", "MainLeft").toInt() / 15, GetSetting("Settings", "MainTop").toInt() / 15)));
+}
+
+void TestFrame::ontoNearestScreen_data()
+{
+    QTest::addColumn<QRect>("outer");
+    QTest::addColumn<QRect>("expected");
+    // Two screens side by side; the right one is shorter.
+    QTest::newRow("on the first") << QRect(100, 100, 400, 300) << QRect(100, 100, 400, 300);
+    QTest::newRow("on the second") << QRect(1400, 100, 400, 300) << QRect(1400, 100, 400, 300);
+    QTest::newRow("title strip just visible") << QRect(-350, 1000, 400, 300) << QRect(-350, 1000, 400, 300);
+    QTest::newRow("title above the top") << QRect(100, -20, 400, 300) << QRect(100, 0, 400, 300);
+    QTest::newRow("far right, nearest the second") << QRect(5000, 100, 400, 300) << QRect(1880, 100, 400, 300);
+    QTest::newRow("below the shorter screen") << QRect(1500, 900, 400, 300) << QRect(1500, 468, 400, 300);
+    QTest::newRow("far above the first") << QRect(100, -2184, 433, 433) << QRect(100, 0, 433, 433);
+    QTest::newRow("larger than the screen") << QRect(-3000, 100, 2000, 300) << QRect(0, 100, 2000, 300);
+}
+
+void TestFrame::ontoNearestScreen()
+{
+    QFETCH(QRect, outer);
+    QFETCH(QRect, expected);
+    const QList<QRect> screens{QRect(0, 0, 1280, 1024), QRect(1280, 0, 1000, 768)};
+    QCOMPARE(Forms::OntoNearestScreen(outer, screens), expected);
 }
 
 TESVARAN_TEST_MAIN(TestFrame)
