@@ -9,7 +9,7 @@
 #include "harness/startedprogram.h"
 
 #include "core/maincode.h"
-#include "platform/namedmutex.h"
+#include "platform/system/namedmutex.h"
 #include "support/launcher.h"
 
 #include <optional>

@@ -9,8 +9,8 @@
 
 #include "core/globals.h"
 #include "core/settingskeys.h"
-#include "platform/apppath.h"
-#include "platform/settingsstore.h"
+#include "platform/system/apppath.h"
+#include "platform/storage/settingsstore.h"
 #include "support/testhome.h"
 
 #include <QSettings>

@@ -2,9 +2,9 @@
 // run of the browser would have: the settings given as (section, key, value)
 // triples in the program's own store, and the shipped assets in the program's
 // folder. Prints the instance folder (lock and hand-over sockets) of that home.
-#include "platform/apppath.h"
-#include "platform/instancefolder.h"
-#include "platform/settingsstore.h"
+#include "platform/system/apppath.h"
+#include "platform/system/instancefolder.h"
+#include "platform/storage/settingsstore.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

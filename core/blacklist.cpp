@@ -1,7 +1,7 @@
 #include "blacklist.h"
 
-#include "platform/apppath.h"
-#include "platform/textfile.h"
+#include "platform/system/apppath.h"
+#include "platform/storage/textfile.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -3,7 +3,7 @@
 #include "core/frmdocument.h"
 #include "core/frmmain.h"
 #include "core/globals.h"
-#include "platform/vbconvert.h"
+#include "platform/storage/vbconvert.h"
 
 #include <QApplication>
 #include <QGroupBox>

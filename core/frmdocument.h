@@ -2,7 +2,7 @@
 // One page in one tab: the document window hosting the browser control. Its
 // index (1-based position among the documents) is kept as text in the control's
 // Tag; navigator row i and tab i belong to document i.
-#include "platform/forms.h"
+#include "platform/forms/forms.h"
 
 #include <QPointer>
 #include <QWidget>

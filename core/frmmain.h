@@ -2,7 +2,7 @@
 // The frame: the multiple-document window that holds every document window,
 // with the address row, the tab strip, the bands, the status bar and the side bar
 // around them.
-#include "platform/forms.h"
+#include "platform/forms/forms.h"
 
 #include <QMainWindow>
 #include <QPointer>

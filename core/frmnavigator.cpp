@@ -5,9 +5,9 @@
 #include "core/globals.h"
 #include "core/optionrecords.h"
 #include "core/strings.h"
-#include "platform/popupmenu.h"
-#include "platform/twips.h"
-#include "platform/vbtimer.h"
+#include "platform/widgets/popupmenu.h"
+#include "platform/forms/twips.h"
+#include "platform/forms/vbtimer.h"
 
 #include <QAction>
 #include <QCheckBox>

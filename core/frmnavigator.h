@@ -5,7 +5,7 @@
 //
 // It cannot be unloaded by its close box (that only hides it); only once the frame
 // has set its Tag to "1" before its own unload does it let itself go.
-#include "platform/forms.h"
+#include "platform/forms/forms.h"
 
 #include <QPointer>
 #include <QWidget>

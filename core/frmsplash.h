@@ -2,7 +2,7 @@
 // The window shown while the frame loads: our own drawn picture with the
 // product's name and version. An ordinary window (not kept on top) that steps
 // aside while a question of the start is open.
-#include "platform/forms.h"
+#include "platform/forms/forms.h"
 
 #include <QWidget>
 

@@ -5,13 +5,13 @@
 #include "core/frmsplash.h"
 #include "core/globals.h"
 #include "core/optionrecords.h"
-#include "platform/apppath.h"
-#include "platform/handover.h"
-#include "platform/namedmutex.h"
-#include "platform/osidentity.h"
-#include "platform/sessionend.h"
-#include "platform/wbcustomizer.h"
-#include "platform/webbrowser.h"
+#include "platform/system/apppath.h"
+#include "platform/system/handover.h"
+#include "platform/system/namedmutex.h"
+#include "platform/forms/osidentity.h"
+#include "platform/system/sessionend.h"
+#include "platform/browser/wbcustomizer.h"
+#include "platform/browser/webbrowser.h"
 
 #include <QApplication>
 #include <QDir>

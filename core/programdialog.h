@@ -3,7 +3,7 @@
 // from its load until its unload (the keyboard shortcuts are off meanwhile), Esc
 // and its close box count as Cancel (an unload), and it can be shown without
 // waiting (tests, callers with their own loop) or modally on its default instance.
-#include "platform/forms.h"
+#include "platform/forms/forms.h"
 
 #include <QDialog>
 #include <QPointer>

@@ -5,7 +5,7 @@
 #include "core/frmnavigator.h"
 #include "core/globals.h"
 #include "core/settingskeys.h"
-#include "platform/settingsstore.h"
+#include "platform/storage/settingsstore.h"
 
 #include <cstdint>
 

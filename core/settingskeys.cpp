@@ -2,9 +2,9 @@
 
 #include "core/globals.h"
 #include "core/optionrecords.h"
-#include "platform/apppath.h"
-#include "platform/settingsstore.h"
-#include "platform/vbconvert.h"
+#include "platform/system/apppath.h"
+#include "platform/storage/settingsstore.h"
+#include "platform/storage/vbconvert.h"
 
 #include "buildconfig.h"
 

@@ -1,9 +1,9 @@
 #include "strings.h"
 
-#include "platform/forms.h"
-#include "platform/resstrings.h"
-#include "platform/vbconvert.h"
-#include "platform/vbtimer.h"
+#include "platform/forms/forms.h"
+#include "platform/forms/resstrings.h"
+#include "platform/storage/vbconvert.h"
+#include "platform/forms/vbtimer.h"
 
 #include <QAbstractButton>
 #include <QAction>

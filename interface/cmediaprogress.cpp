@@ -1,7 +1,7 @@
 #include "interface/cmediaprogress.h"
 
-#include "platform/osidentity.h"
-#include "platform/wincolor.h"
+#include "platform/forms/osidentity.h"
+#include "platform/forms/wincolor.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
 #include "favorites.h"
 
-#include "platform/textfile.h"
+#include "platform/storage/textfile.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,8 +2,8 @@
 #include "support/testmain.h"
 
 #include "core/strings.h"
-#include "platform/forms.h"
-#include "platform/vbtimer.h"
+#include "platform/forms/forms.h"
+#include "platform/forms/vbtimer.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

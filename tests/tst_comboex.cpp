@@ -1,7 +1,7 @@
 #include "support/testmain.h"
 
-#include "platform/comboex.h"
-#include "platform/imagelist.h"
+#include "platform/widgets/comboex.h"
+#include "platform/widgets/imagelist.h"
 
 #include <QAbstractItemView>
 #include <QDialog>

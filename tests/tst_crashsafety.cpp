@@ -5,9 +5,9 @@
 #include "support/testmain.h"
 
 #include "core/maincode.h"
-#include "platform/apppath.h"
-#include "platform/instancefolder.h"
-#include "platform/settingsstore.h"
+#include "platform/system/apppath.h"
+#include "platform/system/instancefolder.h"
+#include "platform/storage/settingsstore.h"
 #include "support/httpserver.h"
 #include "support/launcher.h"
 

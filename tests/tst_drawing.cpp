@@ -2,7 +2,7 @@
 
 #include "interface/calphadibsection.h"
 #include "interface/cmediaprogress.h"
-#include "platform/wincolor.h"
+#include "platform/forms/wincolor.h"
 
 #include <QFile>
 #include <QPainter>

@@ -2,8 +2,8 @@
 #include "support/testmain.h"
 
 #include "core/maincode.h"
-#include "platform/handover.h"
-#include "platform/instancefolder.h"
+#include "platform/system/handover.h"
+#include "platform/system/instancefolder.h"
 
 #include <QDir>
 #include <QSignalSpy>

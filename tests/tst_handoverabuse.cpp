@@ -2,9 +2,9 @@
 #include "support/testmain.h"
 
 #include "core/maincode.h"
-#include "platform/handover.h"
-#include "platform/instancefolder.h"
-#include "platform/settingsstore.h"
+#include "platform/system/handover.h"
+#include "platform/system/instancefolder.h"
+#include "platform/storage/settingsstore.h"
 #include "support/httpserver.h"
 #include "support/launcher.h"
 

@@ -7,15 +7,15 @@
 #include "support/httpserver.h"
 
 #include "core/frmdocument.h"
-#include "platform/mdiarea.h"
-#include "platform/webbrowser.h"
+#include "platform/widgets/mdiarea.h"
+#include "platform/browser/webbrowser.h"
 #include "core/frmmain.h"
 #include "core/frmnavigator.h"
 #include "core/globals.h"
 #include "core/optionrecords.h"
-#include "platform/popupmenu.h"
-#include "platform/twips.h"
-#include "platform/vbtimer.h"
+#include "platform/widgets/popupmenu.h"
+#include "platform/forms/twips.h"
+#include "platform/forms/vbtimer.h"
 
 #include <QAction>
 #include <QCheckBox>

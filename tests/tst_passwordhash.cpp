@@ -1,6 +1,6 @@
 #include "support/testmain.h"
 
-#include "platform/passwordhash.h"
+#include "platform/storage/passwordhash.h"
 
 #include <QRegularExpression>
 

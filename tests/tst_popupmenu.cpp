@@ -1,6 +1,6 @@
 #include "support/testmain.h"
 
-#include "platform/popupmenu.h"
+#include "platform/widgets/popupmenu.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -1,6 +1,6 @@
 #include "support/testmain.h"
 
-#include "platform/rebar.h"
+#include "platform/widgets/rebar.h"
 
 #include <QLabel>
 #include <QPointer>

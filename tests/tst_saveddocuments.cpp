@@ -8,8 +8,8 @@
 
 #include "core/frmautrefresh.h"
 #include "core/frmdocument.h"
-#include "platform/mdiarea.h"
-#include "platform/webbrowser.h"
+#include "platform/widgets/mdiarea.h"
+#include "platform/browser/webbrowser.h"
 #include "core/frmload.h"
 #include "core/frmmain.h"
 #include "core/frmnavigator.h"
@@ -17,7 +17,7 @@
 #include "core/optionrecords.h"
 #include "core/saveddocuments.h"
 #include "core/settingskeys.h"
-#include "platform/settingsstore.h"
+#include "platform/storage/settingsstore.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

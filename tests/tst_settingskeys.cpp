@@ -6,8 +6,8 @@
 #include "core/optionrecords.h"
 #include "core/settingskeys.h"
 #include "core/typedaddresses.h"
-#include "platform/apppath.h"
-#include "platform/settingsstore.h"
+#include "platform/system/apppath.h"
+#include "platform/storage/settingsstore.h"
 
 #include <QDir>
 #include <QTemporaryDir>

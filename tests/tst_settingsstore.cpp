@@ -1,6 +1,6 @@
 #include "support/testmain.h"
 
-#include "platform/settingsstore.h"
+#include "platform/storage/settingsstore.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,11 +2,11 @@
 #include "support/testmain.h"
 
 #include "core/maincode.h"
-#include "platform/handover.h"
-#include "platform/instancefolder.h"
-#include "platform/msgbox.h"
-#include "platform/namedmutex.h"
-#include "platform/settingsstore.h"
+#include "platform/system/handover.h"
+#include "platform/system/instancefolder.h"
+#include "platform/forms/msgbox.h"
+#include "platform/system/namedmutex.h"
+#include "platform/storage/settingsstore.h"
 #include "support/httpserver.h"
 #include "support/launcher.h"
 

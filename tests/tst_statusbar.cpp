@@ -1,8 +1,8 @@
 #include "support/testmain.h"
 
-#include "platform/imagelist.h"
-#include "platform/plaintooltip.h"
-#include "platform/statusbar.h"
+#include "platform/widgets/imagelist.h"
+#include "platform/widgets/plaintooltip.h"
+#include "platform/widgets/statusbar.h"
 
 #include <QHelpEvent>
 #include <QMainWindow>

@@ -1,6 +1,6 @@
 #include "support/testmain.h"
 
-#include "platform/resstrings.h"
+#include "platform/forms/resstrings.h"
 
 #include <QFile>
 #include <QSet>

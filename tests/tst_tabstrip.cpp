@@ -1,8 +1,8 @@
 #include "support/testmain.h"
 
-#include "platform/imagelist.h"
-#include "platform/plaintooltip.h"
-#include "platform/tabstrip.h"
+#include "platform/widgets/imagelist.h"
+#include "platform/widgets/plaintooltip.h"
+#include "platform/widgets/tabstrip.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>

@@ -1,9 +1,9 @@
 #include "support/testmain.h"
 
-#include "platform/historycleaner.h"
-#include "platform/urlhistorystore.h"
-#include "platform/webbrowser.h"
-#include "platform/webprofile.h"
+#include "platform/browser/historycleaner.h"
+#include "platform/browser/urlhistorystore.h"
+#include "platform/browser/webbrowser.h"
+#include "platform/browser/webprofile.h"
 #include "support/httpserver.h"
 
 #include <QDir>

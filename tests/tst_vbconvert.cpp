@@ -1,6 +1,6 @@
 #include "support/testmain.h"
 
-#include "platform/vbconvert.h"
+#include "platform/storage/vbconvert.h"
 
 #include <cmath>
 #include <limits>

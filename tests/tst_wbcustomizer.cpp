@@ -1,10 +1,10 @@
 #include "support/testmain.h"
 
-#include "platform/scriptedbackend.h"
-#include "platform/urlhistorystore.h"
-#include "platform/wbcustomizer.h"
-#include "platform/webbrowser.h"
-#include "platform/webenginebackend.h"
+#include "tests/support/scriptedbackend.h"
+#include "platform/browser/urlhistorystore.h"
+#include "platform/browser/wbcustomizer.h"
+#include "platform/browser/webbrowser.h"
+#include "platform/browser/webenginebackend.h"
 #include "support/httpserver.h"
 
 #include <QCryptographicHash>

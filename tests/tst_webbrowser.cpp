@@ -1,11 +1,11 @@
 #include "support/testmain.h"
 
-#include "platform/msgbox.h"
-#include "platform/scriptedbackend.h"
-#include "platform/urlhistorystore.h"
-#include "platform/wbcustomizer.h"
-#include "platform/webbrowser.h"
-#include "platform/webenginebackend.h"
+#include "platform/forms/msgbox.h"
+#include "tests/support/scriptedbackend.h"
+#include "platform/browser/urlhistorystore.h"
+#include "platform/browser/wbcustomizer.h"
+#include "platform/browser/webbrowser.h"
+#include "platform/browser/webenginebackend.h"
 #include "support/httpserver.h"
 
 #include <QBuffer>

@@ -3,7 +3,7 @@
 // page, minimise with tray operation on, and a stored position off the screen.
 #include "support/testmain.h"
 
-#include "platform/settingsstore.h"
+#include "platform/storage/settingsstore.h"
 #include "support/httpserver.h"
 #include "support/launcher.h"
 #include "support/x11display.h"

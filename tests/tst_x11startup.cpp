@@ -4,8 +4,8 @@
 #include "support/testmain.h"
 
 #include "core/maincode.h"
-#include "platform/instancefolder.h"
-#include "platform/settingsstore.h"
+#include "platform/system/instancefolder.h"
+#include "platform/storage/settingsstore.h"
 #include "support/httpserver.h"
 #include "support/launcher.h"
 #include "support/x11display.h"

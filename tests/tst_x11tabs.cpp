@@ -3,7 +3,7 @@
 // program, real keys and clicks; the area is read back from the screen.
 #include "support/testmain.h"
 
-#include "platform/settingsstore.h"
+#include "platform/storage/settingsstore.h"
 #include "support/httpserver.h"
 #include "support/launcher.h"
 #include "support/x11display.h"

@@ -9,7 +9,7 @@
 // fuzz-max-len: 8192
 #include "fuzzcheck.h"
 
-#include "platform/handover.h"
+#include "platform/system/handover.h"
 
 #include <QString>
 

@@ -7,7 +7,7 @@
 // fuzz-max-len: 4096
 #include "fuzzcheck.h"
 
-#include "platform/textfile.h"
+#include "platform/storage/textfile.h"
 
 namespace {
 

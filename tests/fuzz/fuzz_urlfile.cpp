@@ -6,7 +6,7 @@
 #include "fuzzcheck.h"
 
 #include "interface/favorites.h"
-#include "platform/textfile.h"
+#include "platform/storage/textfile.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -6,7 +6,7 @@
 // fuzz-max-len: 512
 #include "fuzzcheck.h"
 
-#include "platform/vbconvert.h"
+#include "platform/storage/vbconvert.h"
 
 #include <QString>
 

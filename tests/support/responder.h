@@ -1,7 +1,7 @@
 #pragma once
 // Answers the program's message boxes and common dialogs in tests, and records
 // what was asked.
-#include "platform/msgbox.h"
+#include "platform/forms/msgbox.h"
 
 #include <QList>
 #include <QQueue>

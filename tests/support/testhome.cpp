@@ -1,8 +1,8 @@
 #include "testhome.h"
 
-#include "platform/apppath.h"
-#include "platform/settingsstore.h"
-#include "platform/urlhistorystore.h"
+#include "platform/system/apppath.h"
+#include "platform/storage/settingsstore.h"
+#include "platform/browser/urlhistorystore.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -2,7 +2,7 @@
 // Entry point for a Qt Test executable: temporary home first, then the application
 // with the same identity as the program, then the test object.
 #include "testhome.h"
-#include "platform/apppath.h"
+#include "platform/system/apppath.h"
 
 #include <QApplication>
 #include <QtTest>

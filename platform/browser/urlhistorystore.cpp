@@ -1,0 +1,191 @@
+#include "platform/browser/urlhistorystore.h"
+
+#include "platform/system/apppath.h"
+
+#include <QFile>
+
+#include <sqlite3.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+// The one wrapper over the SQLite C API: a connection and its prepared
+// statements, each released by its owner. Statements take their values only
+// through bind().
+class Sqlite
+{
+public:
+    class Statement
+    {
+    public:
+        explicit Statement(sqlite3_stmt* stmt) : m_stmt(stmt) {}
+        ~Statement() { sqlite3_finalize(m_stmt); }
+        Statement(const Statement&) = delete;
+        Statement& operator=(const Statement&) = delete;
+        Statement(Statement&& other) noexcept : m_stmt(other.m_stmt) { other.m_stmt = nullptr; }
+
+        bool bind(int index, const QString& text)
+        {
+            const QByteArray utf8 = text.toUtf8();
+            return sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+        }
+        bool bind(int index, qint64 value) { return sqlite3_bind_int64(m_stmt, index, value) == SQLITE_OK; }
+        // SQLITE_ROW, SQLITE_DONE or an error code.
+        int step() { return sqlite3_step(m_stmt); }
+        bool run() { return step() == SQLITE_DONE; }
+        QString text(int column) const
+        {
+            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+            return p ? QString::fromUtf8(p, sqlite3_column_bytes(m_stmt, column)) : QString();
+        }
+        qint64 int64(int column) const { return sqlite3_column_int64(m_stmt, column); }
+
+    private:
+        sqlite3_stmt* m_stmt;
+    };
+
+    ~Sqlite() { sqlite3_close(m_db); }
+
+    static std::unique_ptr<Sqlite> open(const QString& path)
+    {
+        // The file is made private before SQLite writes anything into it; its
+        // journal files take the database's mode.
+        const QByteArray native = QFile::encodeName(path);
+        const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0)
+            return nullptr;
+        ::fchmod(fd, 0600);
+        ::close(fd);
+        sqlite3* db = nullptr;
+        const int rc = sqlite3_open_v2(native.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
+        std::unique_ptr<Sqlite> conn(new Sqlite(db));
+        if (rc != SQLITE_OK)
+            return nullptr;
+        sqlite3_busy_timeout(db, 2000);
+        if (!conn->exec("PRAGMA secure_delete = ON")
+            || !conn->exec("CREATE TABLE IF NOT EXISTS visits("
+                           "url TEXT PRIMARY KEY NOT NULL, title TEXT NOT NULL DEFAULT '', visited INTEGER NOT NULL)")
+            || !conn->exec("CREATE INDEX IF NOT EXISTS visits_by_time ON visits(visited DESC)"))
+            return nullptr;
+        return conn;
+    }
+
+    // Fixed statements only.
+    bool exec(const char* sql) { return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+    std::optional<Statement> prepare(const char* sql)
+    {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(stmt);
+            return std::nullopt;
+        }
+        return std::optional<Statement>(std::in_place, stmt);
+    }
+
+private:
+    explicit Sqlite(sqlite3* db) : m_db(db) {}
+    sqlite3* m_db;
+};
+
+std::unique_ptr<Sqlite>& connection()
+{
+    static std::unique_ptr<Sqlite> conn;
+    return conn;
+}
+
+Sqlite* db()
+{
+    auto& conn = connection();
+    if (!conn)
+        conn = Sqlite::open(UrlHistoryStore::FilePath());
+    return conn.get();
+}
+
+bool& recording()
+{
+    static bool on = true;
+    return on;
+}
+
+} // namespace
+
+QString UrlHistoryStore::FilePath() { return AppPath() + "/history.sqlite"; }
+
+bool UrlHistoryStore::IsRecordable(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == "http" || scheme == "https" || scheme == "file");
+}
+
+QString UrlHistoryStore::StoredAddress(const QUrl& url)
+{
+    QUrl clean = url;
+    clean.setUserInfo(QString());
+    return clean.toString(QUrl::FullyEncoded);
+}
+
+bool UrlHistoryStore::Record(const QUrl& url, const QString& title, const QDateTime& when)
+{
+    if (!recording() || !IsRecordable(url))
+        return false;
+    Sqlite* d = db();
+    if (!d)
+        return false;
+    auto stmt = d->prepare("INSERT INTO visits(url, title, visited) VALUES(?1, ?2, ?3) "
+                           "ON CONFLICT(url) DO UPDATE SET title = excluded.title, visited = excluded.visited");
+    return stmt && stmt->bind(1, StoredAddress(url)) && stmt->bind(2, title)
+        && stmt->bind(3, when.toMSecsSinceEpoch()) && stmt->run();
+}
+
+bool UrlHistoryStore::UpdateTitle(const QUrl& url, const QString& title)
+{
+    if (!recording() || !IsRecordable(url))
+        return false;
+    Sqlite* d = db();
+    if (!d)
+        return false;
+    auto stmt = d->prepare("UPDATE visits SET title = ?1 WHERE url = ?2");
+    return stmt && stmt->bind(1, title) && stmt->bind(2, StoredAddress(url)) && stmt->run();
+}
+
+std::optional<QList<UrlHistoryStore::Entry>> UrlHistoryStore::Snapshot(int max, const QDateTime& now)
+{
+    Sqlite* d = db();
+    if (!d)
+        return std::nullopt;
+    auto stmt = d->prepare("SELECT title, url, visited FROM visits ORDER BY visited DESC, rowid DESC LIMIT ?1");
+    if (!stmt || !stmt->bind(1, qint64(qBound(1, max, kMaxSnapshot))))
+        return std::nullopt;
+    QList<Entry> entries;
+    const qint64 nowMs = now.toMSecsSinceEpoch();
+    int rc;
+    while ((rc = stmt->step()) == SQLITE_ROW) {
+        Entry e;
+        e.title = stmt->text(0);
+        e.url = stmt->text(1);
+        const qint64 visited = stmt->int64(2);
+        e.visited = QDateTime::fromMSecsSinceEpoch(visited, Qt::UTC);
+        e.ageDays = qMax<qint64>(0, nowMs - visited) / 86400000.0;
+        entries.append(e);
+    }
+    if (rc != SQLITE_DONE)
+        return std::nullopt;
+    return entries;
+}
+
+bool UrlHistoryStore::Clear()
+{
+    Sqlite* d = db();
+    return d && d->exec("DELETE FROM visits");
+}
+
+void UrlHistoryStore::StopRecording() { recording() = false; }
+void UrlHistoryStore::StartRecording() { recording() = true; }
+bool UrlHistoryStore::IsRecording() { return recording(); }
+
+void UrlHistoryStore::Close() { connection().reset(); }

@@ -1,0 +1,507 @@
+#include "platform/browser/webbrowser.h"
+
+#include "platform/forms/msgbox.h"
+#include "platform/browser/urlhistorystore.h"
+#include "platform/browser/webenginebackend.h"
+
+#include <QDir>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <utility>
+
+namespace {
+int g_engineCallbackDepth = 0;
+
+std::function<BrowserBackend*()>& backendFactory()
+{
+    static std::function<BrowserBackend*()> factory;
+    return factory;
+}
+
+BrowserBackend* makeBackend()
+{
+    if (backendFactory())
+        if (BrowserBackend* b = backendFactory()())
+            return b;
+    return new WebEngineBackend();
+}
+
+// The text-size steps of OLECMDID_ZOOM as zoom factors, smallest to largest.
+constexpr qreal kTextSizeFactor[WebBrowser::kTextSizeSteps] = {0.7, 0.85, 1.0, 1.15, 1.3};
+// The engine's zoom range.
+constexpr qreal kMinZoom = 0.25;
+constexpr qreal kMaxZoom = 5.0;
+
+QUrl urlFromText(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return QUrl(QStringLiteral("about:blank"));
+    return QUrl::fromUserInput(trimmed);
+}
+
+// "Name: value" lines, CR LF or LF separated.
+BrowserBackend::Headers parseHeaders(const QString& text)
+{
+    BrowserBackend::Headers headers;
+    const QStringList lines = text.split('\n');
+    for (QString line : lines) {
+        line = line.trimmed();
+        const int colon = line.indexOf(':');
+        if (colon > 0)
+            headers.append({line.left(colon).trimmed().toLatin1(), line.mid(colon + 1).trimmed().toUtf8()});
+    }
+    return headers;
+}
+} // namespace
+
+WebBrowser::WebBrowser(QWidget* parent) : WebBrowser(makeBackend(), parent) {}
+
+WebBrowser::WebBrowser(BrowserBackend* backend, QWidget* parent) : QWidget(parent), m_backend(backend)
+{
+    m_backend->setParent(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (QWidget* view = m_backend->view()) {
+        layout->addWidget(view);
+        setFocusProxy(view);
+    }
+    attachBackend();
+    SetAmbientDownloadControl(m_downloadControl);
+    applyZoom();
+}
+
+WebBrowser::~WebBrowser()
+{
+    // The page goes before the widgets it draws into.
+    delete m_backend;
+}
+
+void WebBrowser::SetBackendFactory(std::function<BrowserBackend*()> factory) { backendFactory() = std::move(factory); }
+
+bool WebBrowser::InsideEngineCallback() { return g_engineCallbackDepth > 0; }
+
+WebBrowser::CallbackScope::CallbackScope(WebBrowser* browser) : m_browser(browser)
+{
+    ++g_engineCallbackDepth;
+    ++m_browser->m_callbackDepth;
+}
+
+WebBrowser::CallbackScope::~CallbackScope()
+{
+    --g_engineCallbackDepth;
+    if (--m_browser->m_callbackDepth > 0)
+        return;
+    // Still inside the engine's call: the work waits for the event loop.
+    const QList<std::function<void()>> work = std::exchange(m_browser->m_afterCallback, {});
+    for (const auto& w : work)
+        QTimer::singleShot(0, m_browser, w);
+}
+
+void WebBrowser::AfterCallback(std::function<void()> work)
+{
+    if (m_callbackDepth > 0)
+        m_afterCallback.append(std::move(work));
+    else
+        QTimer::singleShot(0, this, std::move(work));
+}
+
+void WebBrowser::attachBackend()
+{
+    BrowserBackend* b = m_backend;
+    connect(b, &BrowserBackend::navigationRequested, this, &WebBrowser::onNavigationRequested, Qt::DirectConnection);
+    connect(b, &BrowserBackend::newWindowRequested, this, &WebBrowser::onNewWindowRequested, Qt::DirectConnection);
+    connect(b, &BrowserBackend::scriptDialog, this, &WebBrowser::onScriptDialog, Qt::DirectConnection);
+    connect(b, &BrowserBackend::loadStarted, this, &WebBrowser::onLoadStarted);
+    connect(b, &BrowserBackend::loadProgress, this, &WebBrowser::onLoadProgress);
+    connect(b, &BrowserBackend::loadFinished, this, &WebBrowser::onLoadFinished);
+    connect(b, &BrowserBackend::urlChanged, this, &WebBrowser::onUrlChanged);
+    connect(b, &BrowserBackend::titleChanged, this, &WebBrowser::onTitleChanged);
+    connect(b, &BrowserBackend::linkHovered, this, &WebBrowser::StatusTextChange);
+    connect(b, &BrowserBackend::historyChanged, this, &WebBrowser::updateCommandState);
+    connect(b, &BrowserBackend::certificateError, this, &WebBrowser::onCertificateError);
+    connect(b, &BrowserBackend::renderProcessGone, this, &WebBrowser::onRenderProcessGone);
+    connect(b, &BrowserBackend::windowCloseRequested, this, [this]() {
+        bool cancel = false;
+        emit WindowClosing(false, &cancel);
+    });
+}
+
+// --- navigation -------------------------------------------------------------
+
+void WebBrowser::Navigate(const QString& URL, int Flags, const QString& TargetFrameName, const QByteArray& PostData,
+                          const QString& Headers)
+{
+    Navigate2(URL, Flags, TargetFrameName, PostData, Headers);
+}
+
+void WebBrowser::Navigate2(const QString& URL, int Flags, const QString&, const QByteArray& PostData,
+                           const QString& Headers)
+{
+    m_backend->navigate(urlFromText(URL), (Flags & navNoReadFromCache) != 0, PostData, parseHeaders(Headers));
+}
+
+void WebBrowser::Refresh() { Refresh2(REFRESH_NORMAL); }
+
+void WebBrowser::Refresh2(int Level) { m_backend->reload(Level == REFRESH_COMPLETELY); }
+
+void WebBrowser::Stop() { m_backend->stop(); }
+
+bool WebBrowser::GoBack() { return m_backend->goBack(); }
+
+bool WebBrowser::GoForward() { return m_backend->goForward(); }
+
+QString WebBrowser::LocationURL() const { return m_backend->url().toString(); }
+
+QString WebBrowser::LocationName() const { return m_backend->title(); }
+
+bool WebBrowser::Busy() const { return m_loading || m_backend->isLoading(); }
+
+QString WebBrowser::Tag() const { return property("Tag").toString(); }
+
+void WebBrowser::SetTag(const QString& tag) { setProperty("Tag", tag); }
+
+// --- commands ---------------------------------------------------------------
+
+bool WebBrowser::ExecWB(int cmdID, int cmdexecopt, const QVariant& pvaIn, QVariant* pvaOut)
+{
+    const bool prompt = cmdexecopt != OLECMDEXECOPT_DONTPROMPTUSER;
+    switch (cmdID) {
+    case OLECMDID_SAVEAS: {
+        QString path = pvaIn.toString();
+        if (prompt || path.isEmpty()) {
+            Dialogs::FileRequest request;
+            request.save = true;
+            request.directory = path.isEmpty() ? QDir::homePath() : path;
+            request.filter = QStringLiteral("Web archive (*.mht *.mhtml);;Web page, HTML only (*.html *.htm)");
+            const auto chosen = Dialogs::GetFile(request);
+            if (!chosen)
+                return false;
+            path = *chosen;
+        }
+        return m_backend->savePage(path);
+    }
+    case OLECMDID_PRINT:
+        return m_backend->print(prompt ? BrowserBackend::PrintMode::Prompt : BrowserBackend::PrintMode::NoPrompt);
+    case OLECMDID_PRINTPREVIEW:
+        return m_backend->print(BrowserBackend::PrintMode::Preview);
+    case OLECMDID_PAGESETUP:
+        return m_backend->print(BrowserBackend::PrintMode::PageSetup);
+    case OLECMDID_ZOOM: {
+        if (pvaIn.isValid() && !pvaIn.isNull()) {
+            bool ok = false;
+            const int step = pvaIn.toInt(&ok);
+            if (!ok || step < 0 || step >= kTextSizeSteps)
+                return false;
+            m_textSize = step;
+            applyZoom();
+        }
+        if (pvaOut)
+            *pvaOut = m_textSize;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool WebBrowser::Exec(int cmdID, int, const QVariant&)
+{
+    switch (cmdID) {
+    case IDM_SELECTALL:
+        return m_backend->pageAction(BrowserBackend::PageAction::SelectAll);
+    case IDM_VIEWSOURCE:
+        return m_backend->pageAction(BrowserBackend::PageAction::ViewSource);
+    default:
+        // The system's Internet options dialog has no counterpart.
+        return false;
+    }
+}
+
+void WebBrowser::SetSilent(bool silent)
+{
+    m_silent = silent;
+    m_backend->setDialogsSuppressed(silent);
+}
+
+void WebBrowser::SetAmbientDownloadControl(int flags)
+{
+    m_downloadControl = flags;
+    BrowserBackend::Content content;
+    content.images = (flags & DLCTL_DLIMAGES) != 0;
+    content.blockMedia = (flags & DLCTL_VIDEOS) == 0;
+    content.audioMuted = (flags & DLCTL_BGSOUNDS) == 0;
+    content.scripts = (flags & DLCTL_NO_SCRIPTS) == 0;
+    content.plugins = (flags & DLCTL_NO_RUNACTIVEXCTLS) == 0;
+    m_backend->setContent(content);
+}
+
+// --- what the page helper uses ----------------------------------------------
+
+void WebBrowser::SetPageZoom(int percent)
+{
+    m_pageZoom = percent;
+    applyZoom();
+}
+
+qreal WebBrowser::EffectiveZoomFactor() const
+{
+    return qBound(kMinZoom, m_pageZoom / 100.0 * kTextSizeFactor[m_textSize], kMaxZoom);
+}
+
+void WebBrowser::applyZoom() { m_backend->setZoomFactor(EffectiveZoomFactor()); }
+
+QList<TravelEntry> WebBrowser::TravelLog(bool back) const { return m_backend->travelLog(back); }
+
+void WebBrowser::RunIsolatedScript(const QString& source, std::function<void(const QVariant&)> done)
+{
+    m_backend->runIsolatedScript(source, std::move(done));
+}
+
+// --- engine facts to events -------------------------------------------------
+
+void WebBrowser::onNavigationRequested(const QUrl& url, bool isMainFrame, bool isReload, bool* accept)
+{
+    if (isReload)
+        return;
+    CallbackScope scope(this);
+    bool cancel = false;
+    m_navigationIsMainFrame = isMainFrame;
+    emit BeforeNavigate2(this, url.toString(), 0, QString(), QByteArray(), QString(), &cancel);
+    *accept = !cancel;
+    if (cancel) {
+        if (isMainFrame) {
+            // Refused while idle, the engine still reports a load start and a
+            // failed finish for it; refused during a load it reports nothing.
+            if (!m_loading && !m_swallowing) {
+                m_refusedPending = true;
+                m_refusedUrl = url;
+                m_navigatedSinceRefusal = false;
+            }
+            if (m_early == url)
+                m_early.clear();
+        }
+        return;
+    }
+    if (isMainFrame) {
+        // While the engine reports a refused navigation's load, it reports the
+        // next navigation as part of that load (with no start of its own).
+        if (m_swallowing) {
+            m_swallowing = false;
+            ignoreFinishOf(m_swallowUrl);
+            beginLoad();
+        } else if (m_refusedPending) {
+            m_navigatedSinceRefusal = true;
+        }
+        m_certError = false;
+        m_recordedUrl.clear();
+        m_awaitingCommit = true;
+        if (!m_early.isEmpty() && m_early == url) {
+            // Its address was shown already; it commits from the event loop.
+            QTimer::singleShot(0, this, [this, url]() {
+                if (m_committed != url)
+                    commitUrl(url);
+            });
+        }
+        if (m_pageZoom != 100) {
+            m_pageZoom = 100;
+            applyZoom();
+        }
+    }
+    if (!m_loading)
+        completeIfIdleLater();
+}
+
+void WebBrowser::onNewWindowRequested(const QUrl&, bool userInitiated, BrowserBackend** target)
+{
+    CallbackScope scope(this);
+    m_newWindowUserInitiated = userInitiated;
+    WebBrowser* host = nullptr;
+    bool cancel = false;
+    emit NewWindow2(&host, &cancel);
+    if (!cancel && host && host != this)
+        *target = host->Backend();
+}
+
+void WebBrowser::onScriptDialog(BrowserBackend::DialogKind kind, const QUrl& origin, const QString& text,
+                                bool* result)
+{
+    *result = false;
+    if (m_silent)
+        return;
+    CallbackScope scope(this);
+    const bool confirm = kind == BrowserBackend::DialogKind::Confirm;
+    const int buttons = confirm ? MsgBoxStyle::OKCancel | MsgBoxStyle::Question
+                                : MsgBoxStyle::OKOnly | MsgBoxStyle::Exclamation;
+    int answer = 0;
+    emit ShowMessage(text, buttons, origin.toString(), QString(), 0, &answer);
+    *result = confirm && answer == MsgBoxResult::OK;
+}
+
+void WebBrowser::beginLoad()
+{
+    m_loading = true;
+    ++m_loadSerial;
+    m_recordedUrl.clear();
+    m_readyState = READYSTATE_LOADING;
+}
+
+void WebBrowser::ignoreFinishOf(const QUrl& url)
+{
+    m_ignoreFinish = true;
+    m_ignoreFinishUrl = url;
+}
+
+void WebBrowser::onLoadStarted(const QUrl& url)
+{
+    if (m_refusedPending && url == m_refusedUrl) {
+        m_refusedPending = false;
+        if (m_navigatedSinceRefusal) {
+            ignoreFinishOf(url);
+            if (!m_loading)
+                beginLoad();
+        } else {
+            m_swallowing = true;
+            m_swallowUrl = url;
+        }
+        return;
+    }
+    m_refusedPending = false;
+    // A navigation that starts while one loads is reported as part of it.
+    if (m_loading)
+        return;
+    m_swallowing = false;
+    beginLoad();
+}
+
+void WebBrowser::onLoadProgress(int percent)
+{
+    if (!m_loading || m_swallowing)
+        return;
+    emit ProgressChange(qBound(0, percent, 100), 100);
+}
+
+void WebBrowser::onLoadFinished(const QUrl& url, bool ok)
+{
+    if (m_swallowing && url == m_swallowUrl) {
+        m_swallowing = false;
+        return;
+    }
+    if (m_ignoreFinish && url == m_ignoreFinishUrl) {
+        m_ignoreFinish = false;
+        return;
+    }
+    m_refusedPending = false;
+    if (!m_loading)
+        return;
+    m_ignoreFinish = false;
+    const QUrl location = m_backend->url();
+    if (!m_early.isEmpty() && m_early == location)
+        commitUrl(location);
+    if (ok && UrlHistoryStore::Record(location, m_backend->title()))
+        m_recordedUrl = location;
+    updateSecureIcon();
+    updateCommandState();
+    emit DocumentComplete(this, location.toString());
+    completeLoad();
+}
+
+void WebBrowser::completeLoad()
+{
+    m_loading = false;
+    m_readyState = READYSTATE_COMPLETE;
+    emit ProgressChange(0, 0);
+}
+
+void WebBrowser::completeIfIdleLater()
+{
+    // The engine has reported its load start by the next pass of the event
+    // loop when the navigation starts one; when it does not, nobody else will
+    // report a completion.
+    const int serial = m_loadSerial;
+    QTimer::singleShot(0, this, [this, serial]() {
+        if (serial == m_loadSerial && !m_loading && !m_backend->isLoading())
+            completeLoad();
+    });
+}
+
+void WebBrowser::onUrlChanged(const QUrl& url)
+{
+    // The engine shows the address of a navigation it was asked for before it
+    // asks whether that navigation may go ahead: such an early change waits for
+    // its BeforeNavigate2 and is dropped when the navigation is refused (the
+    // engine then shows the committed address again). In-page jumps ask
+    // nothing and commit at once.
+    if (url == m_committed) {
+        m_early.clear();
+        return;
+    }
+    const bool inPage = !m_committed.isEmpty()
+        && url.adjusted(QUrl::RemoveFragment) == m_committed.adjusted(QUrl::RemoveFragment);
+    if (!m_awaitingCommit && !inPage) {
+        m_early = url;
+        return;
+    }
+    commitUrl(url);
+}
+
+void WebBrowser::commitUrl(const QUrl& url)
+{
+    m_committed = url;
+    m_awaitingCommit = false;
+    m_early.clear();
+    if (m_loading)
+        m_readyState = READYSTATE_INTERACTIVE;
+    updateSecureIcon();
+    updateCommandState();
+    emit NavigateComplete2(this, url.toString());
+}
+
+void WebBrowser::onTitleChanged(const QString& title)
+{
+    if (!m_recordedUrl.isEmpty() && m_backend->url() == m_recordedUrl)
+        UrlHistoryStore::UpdateTitle(m_recordedUrl, title);
+    emit TitleChange(title);
+}
+
+void WebBrowser::onCertificateError()
+{
+    m_certError = true;
+    updateSecureIcon();
+}
+
+void WebBrowser::onRenderProcessGone()
+{
+    // The engine reports no end of a load its renderer took with it.
+    m_refusedPending = false;
+    m_swallowing = false;
+    m_ignoreFinish = false;
+    if (m_loading)
+        completeLoad();
+    emit PageCrashed();
+}
+
+void WebBrowser::updateSecureIcon()
+{
+    const bool secure = m_committed.scheme().compare("https", Qt::CaseInsensitive) == 0 && !m_certError;
+    const int icon = secure ? secureLockIconSecureUnknownBits : secureLockIconUnsecure;
+    if (icon == m_secureIcon)
+        return;
+    m_secureIcon = icon;
+    emit SetSecureLockIcon(icon);
+}
+
+void WebBrowser::updateCommandState()
+{
+    const bool back = m_backend->canGoBack();
+    const bool forward = m_backend->canGoForward();
+    if (back != m_canGoBack) {
+        m_canGoBack = back;
+        emit CommandStateChange(CSC_NAVIGATEBACK, back);
+    }
+    if (forward != m_canGoForward) {
+        m_canGoForward = forward;
+        emit CommandStateChange(CSC_NAVIGATEFORWARD, forward);
+    }
+}

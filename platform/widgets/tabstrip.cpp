@@ -1,0 +1,330 @@
+#include "platform/widgets/tabstrip.h"
+
+#include "platform/widgets/plaintooltip.h"
+#include "platform/forms/vbinput.h"
+
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QToolButton>
+#include <QToolTip>
+#include <QWheelEvent>
+
+namespace {
+// Shown as given: "&&" is a literal ampersand and leaves no mnemonic.
+QString shownCaption(const QString& caption)
+{
+    QString shown = caption;
+    return shown.replace(u'&', QStringLiteral("&&"));
+}
+QString givenCaption(const QString& shown)
+{
+    QString caption = shown;
+    return caption.replace(QStringLiteral("&&"), QStringLiteral("&"));
+}
+} // namespace
+
+TabStrip::TabStrip(QWidget* parent) : QTabBar(parent)
+{
+    setExpanding(false);
+    setMovable(false);
+    setTabsClosable(false); // the strip's own close button sits on the selected tab only
+    setElideMode(Qt::ElideNone);
+    setUsesScrollButtons(true);
+    setFocusPolicy(Qt::NoFocus);
+    setContextMenuPolicy(Qt::PreventContextMenu);
+    setChangeCurrentOnDrag(false);
+    connect(this, &QTabBar::currentChanged, this, &TabStrip::placeCloseButton);
+}
+
+int TabStrip::AddTab(const QString& key, const QString& caption, int iconIndex)
+{
+    return InsertTab(count() + 1, key, caption, iconIndex);
+}
+
+int TabStrip::InsertTab(int position, const QString& key, const QString& caption, int iconIndex)
+{
+    if (TabIndexForKey(key) != 0)
+        return 0;
+    if (position < 1 || position > count() + 1)
+        position = count() + 1;
+    const int index = insertTab(position - 1, shownCaption(caption));
+    TabRecord& record = m_tabs[size_t(index)];
+    record.key = key;
+    record.iconIndex = iconIndex;
+    setTabIcon(index, m_images.Icon(iconIndex));
+    return index + 1;
+}
+
+bool TabStrip::RemoveTab(int tab)
+{
+    if (!valid(tab))
+        return false;
+    removeTab(tab - 1);
+    return true;
+}
+
+void TabStrip::RemoveAll()
+{
+    while (count() > 0)
+        removeTab(count() - 1);
+}
+
+int TabStrip::TabIndexForKey(const QString& key) const
+{
+    if (key.isEmpty())
+        return 0;
+    for (size_t i = 0; i < m_tabs.size(); ++i)
+        if (m_tabs[i].key == key)
+            return int(i) + 1;
+    return 0;
+}
+
+QString TabStrip::Key(int tab) const { return valid(tab) ? m_tabs[size_t(tab - 1)].key : QString(); }
+
+QString TabStrip::Caption(int tab) const { return valid(tab) ? givenCaption(tabText(tab - 1)) : QString(); }
+
+bool TabStrip::SetCaption(int tab, const QString& caption)
+{
+    if (!valid(tab))
+        return false;
+    setTabText(tab - 1, shownCaption(caption));
+    return true;
+}
+
+QString TabStrip::ToolTipText(int tab) const { return valid(tab) ? tabToolTip(tab - 1) : QString(); }
+
+bool TabStrip::SetToolTipText(int tab, const QString& text)
+{
+    if (!valid(tab))
+        return false;
+    // Kept as given; event() shows it literally.
+    setTabToolTip(tab - 1, text);
+    return true;
+}
+
+int TabStrip::IconIndex(int tab) const { return valid(tab) ? m_tabs[size_t(tab - 1)].iconIndex : -1; }
+
+bool TabStrip::SetIconIndex(int tab, int iconIndex)
+{
+    if (!valid(tab))
+        return false;
+    m_tabs[size_t(tab - 1)].iconIndex = iconIndex;
+    setTabIcon(tab - 1, m_images.Icon(iconIndex));
+    return true;
+}
+
+QString TabStrip::ShrinkMarker(int tab) const { return valid(tab) ? m_tabs[size_t(tab - 1)].shrinkMarker : QString(); }
+
+bool TabStrip::SetShrinkMarker(int tab, const QString& marker)
+{
+    if (!valid(tab))
+        return false;
+    m_tabs[size_t(tab - 1)].shrinkMarker = marker;
+    return true;
+}
+
+QString TabStrip::TabTag(int tab) const { return valid(tab) ? tabData(tab - 1).toString() : QString(); }
+
+bool TabStrip::SetTabTag(int tab, const QString& tag)
+{
+    if (!valid(tab))
+        return false;
+    setTabData(tab - 1, tag);
+    return true;
+}
+
+bool TabStrip::SetSelectedTab(int tab)
+{
+    if (!valid(tab))
+        return false;
+    setCurrentIndex(tab - 1);
+    return true;
+}
+
+QString TabStrip::Tag() const { return property("Tag").toString(); }
+void TabStrip::SetTag(const QString& tag) { setProperty("Tag", tag); }
+
+void TabStrip::SetImageList(const ImageList& images)
+{
+    m_images = images;
+    for (int i = 0; i < count() && size_t(i) < m_tabs.size(); ++i)
+        setTabIcon(i, m_images.Icon(m_tabs[size_t(i)].iconIndex));
+}
+
+bool TabStrip::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::ToolTip: {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const int index = tabAt(help->pos());
+        const QString text = index >= 0 ? tabToolTip(index) : QString();
+        if (text.isEmpty()) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            QToolTip::showText(help->globalPos(), PlainToolTip::Html(text), this, tabRect(index));
+        }
+        return true;
+    }
+    case QEvent::MouseButtonDblClick: {
+        // QTabBar handles double clicks in event() itself, before any handler.
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        doubleClickAt(mouse->position().toPoint(), mouse->button(), mouse->modifiers());
+        mouse->accept();
+        return true;
+    }
+    default:
+        return QTabBar::event(event);
+    }
+}
+
+void TabStrip::mousePressEvent(QMouseEvent* event)
+{
+    // Not handed to QTabBar: it would start drags and select by its own rules.
+    pressAt(event->position().toPoint(), event->button(), event->modifiers());
+    event->accept();
+}
+
+void TabStrip::pressAt(const QPoint& pos, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
+{
+    const int vbButton = VbInput::Button(button);
+    if (vbButton == 0)
+        return;
+    const int shift = VbInput::ShiftState(modifiers);
+    const int index = tabAt(pos);
+    if (index < 0) {
+        emit BarClick(vbButton, shift, pos.x(), pos.y());
+        return;
+    }
+    if (vbButton == 1)
+        setCurrentIndex(index);
+    // A handler may have removed tabs; report the tab only while it is there.
+    if (index < count())
+        emit TabClick(index + 1, vbButton, shift, pos.x(), pos.y());
+}
+
+void TabStrip::doubleClickAt(const QPoint& pos, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
+{
+    if (button != Qt::LeftButton) {
+        pressAt(pos, button, modifiers);
+        return;
+    }
+    const int index = tabAt(pos);
+    if (index < 0)
+        emit BarClick(1, 2, -1, -1);
+    else
+        emit TabDoubleClick(index + 1, 1, VbInput::ShiftState(modifiers), pos.x(), pos.y());
+}
+
+void TabStrip::wheelEvent(QWheelEvent* event)
+{
+    event->ignore();
+}
+
+void TabStrip::tabInserted(int index)
+{
+    m_tabs.insert(m_tabs.begin() + qBound(0, index, int(m_tabs.size())), TabRecord{});
+    QTabBar::tabInserted(index);
+    placeCloseButton();
+}
+
+void TabStrip::tabRemoved(int index)
+{
+    if (index >= 0 && size_t(index) < m_tabs.size())
+        m_tabs.erase(m_tabs.begin() + index);
+    QTabBar::tabRemoved(index);
+    placeCloseButton();
+}
+
+QTabBar::ButtonPosition TabStrip::closeSide() const
+{
+    return ButtonPosition(style()->styleHint(QStyle::SH_TabBar_CloseButtonPosition, nullptr, this));
+}
+
+QWidget* TabStrip::closeButtonRoom()
+{
+    // Keeps every tab as wide as the selected one, so selecting a tab moves
+    // nothing under the mouse (the second click of a double click on a
+    // background tab must not land on the close button that just appeared).
+    // Clicks on it belong to the tab.
+    auto* room = new QWidget(this);
+    room->setObjectName(QStringLiteral("TabStripCloseRoom"));
+    room->setAttribute(Qt::WA_TransparentForMouseEvents);
+    room->setFixedSize(closeButtonSize());
+    return room;
+}
+
+QSize TabStrip::closeButtonSize() const
+{
+    const int w = style()->pixelMetric(QStyle::PM_TabCloseIndicatorWidth, nullptr, this);
+    const int h = style()->pixelMetric(QStyle::PM_TabCloseIndicatorHeight, nullptr, this);
+    return QSize(qMax(w, 12) + 2, qMax(h, 12) + 2);
+}
+
+void TabStrip::placeCloseButton()
+{
+    const ButtonPosition side = closeSide();
+    const int current = currentIndex();
+    // A button no tab holds went with a removed tab, which deletes it later:
+    // it is never reused.
+    bool held = false;
+    for (int i = 0; m_close && i < count(); ++i)
+        held = held || tabButton(i, side) == m_close;
+    if (!held)
+        m_close = nullptr;
+
+    for (int i = 0; i < count(); ++i) {
+        QWidget* widget = tabButton(i, side);
+        if (i != current && (!widget || widget == m_close))
+            setTabButton(i, side, closeButtonRoom());
+    }
+    if (current < 0)
+        return;
+    QWidget* widget = tabButton(current, side);
+    if (m_close && widget == m_close)
+        return;
+    if (!m_close) {
+        auto* button = new QToolButton(this);
+        button->setObjectName(QStringLiteral("TabStripClose"));
+        button->setAutoRaise(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setIcon(style()->standardIcon(QStyle::SP_TabCloseButton, nullptr, this));
+        button->setFixedSize(closeButtonSize());
+        button->setIconSize(closeButtonSize() - QSize(2, 2));
+        connect(button, &QToolButton::clicked, this, &TabStrip::closeClicked);
+        m_close = button;
+    }
+    setTabButton(current, side, m_close);
+    if (widget)
+        widget->deleteLater();
+}
+
+void TabStrip::closeClicked()
+{
+    const ButtonPosition side = closeSide();
+    int index = -1;
+    for (int i = 0; i < count(); ++i)
+        if (tabButton(i, side) == sender())
+            index = i;
+    if (index < 0)
+        return;
+    // Everything needed to put the tab back if the handler refuses the close.
+    const QString text = tabText(index);
+    const QString tip = tabToolTip(index);
+    const QVariant data = tabData(index);
+    const TabRecord record = m_tabs[size_t(index)];
+
+    removeTab(index);
+    bool cancel = false;
+    emit TabClose(index + 1, &cancel);
+    if (!cancel || TabIndexForKey(record.key) != 0)
+        return;
+    const int at = qBound(0, index, count());
+    insertTab(at, text);
+    setTabToolTip(at, tip);
+    setTabData(at, data);
+    m_tabs[size_t(at)] = record;
+    setTabIcon(at, m_images.Icon(record.iconIndex));
+    setCurrentIndex(at);
+}
