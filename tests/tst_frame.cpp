@@ -33,6 +33,8 @@
 #include <QAction>
 #include <QScreen>
 
+#include <memory>
+
 namespace {
 ScriptedBackend* backendOf(frmDocument* doc) { return static_cast<ScriptedBackend*>(doc->WebBrowser1->Backend()); }
 
@@ -880,17 +882,28 @@ void TestFrame::openingRunsNoEventLoop()
     // Anything posted before the page opens would run inside an event loop
     // that opening ran; a close posted then leaves the opening working on an
     // unloaded document.
-    bool ranDuringOpen = false;
-    bool opening = true;
-    QTimer::singleShot(0, fMain, [&] { ranDuringOpen = opening; });
+    // Shared, not on this stack: the posted call may run after a failed check
+    // has returned from the test.
+    struct Seen {
+        bool opening = true;
+        bool ran = false;
+        bool ranDuringOpen = false;
+    };
+    auto seen = std::make_shared<Seen>();
+    QTimer::singleShot(0, fMain, [seen] {
+        seen->ran = true;
+        seen->ranDuringOpen = seen->opening;
+    });
     fMain->LoadNewDoc("http://127.0.0.1/1");
-    opening = false;
-    QVERIFY(!ranDuringOpen);
+    seen->opening = false;
+    QVERIFY(!seen->ranDuringOpen);
     frmDocument* doc = fMain->ActiveDocument();
     QVERIFY(doc);
     QCOMPARE(doc->Index(), 1);
     QCOMPARE(fMain->vbalDTabControl1->Count(), 1);
-    QTRY_VERIFY(!opening);
+    // The posted call runs once the opening is over.
+    QTRY_VERIFY(seen->ran);
+    QVERIFY(!seen->ranDuringOpen);
 }
 
 void TestFrame::popupBlinkEndsWithItsDocument()
