@@ -1,6 +1,6 @@
 #include "blacklist.h"
 
-#include "platform/system/apppath.h"
+#include "platform/system/userfiles.h"
 #include "platform/storage/textfile.h"
 
 #include <QFile>
@@ -8,7 +8,7 @@
 
 namespace Blacklist {
 
-QString FilePath() { return AppPath() + "/blacklist.qvr"; }
+QString FilePath() { return UserFiles::BlacklistFile(); }
 
 QStringList Parse(const QByteArray& bytes) { return TextFile::SplitLines(TextFile::Decode(bytes)); }
 

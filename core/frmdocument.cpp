@@ -6,7 +6,7 @@
 #include "core/globals.h"
 #include "core/optionrecords.h"
 #include "core/strings.h"
-#include "platform/system/apppath.h"
+#include "platform/system/userfiles.h"
 #include "platform/widgets/comboex.h"
 #include "platform/browser/doevents.h"
 #include "platform/forms/msgbox.h"
@@ -98,7 +98,7 @@ void frmDocument::Form_Load()
     SetDownloadOptions();
     CustomWB = new WBCustomizer();
     CustomWB->SetBrowser(WebBrowser1);
-    CustomWB->LoadFields(AppPath() + "/form.bin");
+    CustomWB->LoadFields(UserFiles::FormProfileFile());
 }
 
 void frmDocument::Form_Activate()

@@ -15,7 +15,7 @@
 #include "core/typedaddresses.h"
 #include "interface/cmediaprogress.h"
 #include "interface/favorites.h"
-#include "platform/system/apppath.h"
+#include "platform/system/userfiles.h"
 #include "platform/widgets/comboex.h"
 #include "platform/browser/doevents.h"
 #include "platform/browser/historycleaner.h"
@@ -707,7 +707,7 @@ void frmMain::LoadSkinList()
     OptSkins.SkinCount = 1;
     OptSkins.SkinNames[1] = "none";
     const QStringList files =
-        QDir(AppPath() + "/skins").entryList({"*.qvs"}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+        QDir(UserFiles::SkinsFolder()).entryList({"*.qvs"}, QDir::Files, QDir::Name | QDir::IgnoreCase);
     for (const QString& f : files) {
         if (OptSkins.SkinCount + 1 >= int(OptSkins.SkinNames.size()))
             break;

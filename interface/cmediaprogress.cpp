@@ -62,14 +62,20 @@ int32_t cMediaProgress::TranslateColor(uint32_t oClr)
     return colour ? int32_t(WinColor::ToColorRef(*colour)) : -1;
 }
 
+template <typename T>
+bool cMediaProgress::StoreAndRefresh(T& property, const T& value)
+{
+    property = value;
+    return Refresh();
+}
+
 bool cMediaProgress::SetWidth(int value)
 {
     if (m_autoSize) {
         m_lastError = kErrInvalidObjectUse;
         return false;
     }
-    m_width = value;
-    return Refresh();
+    return StoreAndRefresh(m_width, value);
 }
 
 bool cMediaProgress::SetMinWidth(int value)
@@ -80,64 +86,54 @@ bool cMediaProgress::SetMinWidth(int value)
 
 bool cMediaProgress::SetHeight(int value)
 {
-    m_height = value;
-    return Refresh();
+    return StoreAndRefresh(m_height, value);
 }
 
 bool cMediaProgress::SetFont(const QFont& value)
 {
-    m_font = value;
-    return Refresh();
+    return StoreAndRefresh(m_font, value);
 }
 
 bool cMediaProgress::SetBarColor(uint32_t value)
 {
-    m_barColor = value;
-    return Refresh();
+    return StoreAndRefresh(m_barColor, value);
 }
 
 bool cMediaProgress::SetAutoSize(bool value)
 {
-    m_autoSize = value;
-    return Refresh();
+    return StoreAndRefresh(m_autoSize, value);
 }
 
 bool cMediaProgress::SetShowPercentage(bool value)
 {
-    m_showPercentage = value;
-    return Refresh();
+    return StoreAndRefresh(m_showPercentage, value);
 }
 
 bool cMediaProgress::SetText(const QString& value)
 {
-    m_text = value;
-    return Refresh();
+    return StoreAndRefresh(m_text, value);
 }
 
 bool cMediaProgress::SetMin(int value)
 {
-    m_min = value;
-    return Refresh();
+    return StoreAndRefresh(m_min, value);
 }
 
 bool cMediaProgress::SetMax(int value)
 {
-    m_max = value;
-    return Refresh();
+    return StoreAndRefresh(m_max, value);
 }
 
 bool cMediaProgress::SetPercent(float value)
 {
-    m_percent = value;
-    return Refresh();
+    return StoreAndRefresh(m_percent, value);
 }
 
 bool cMediaProgress::SetValue(int value)
 {
     m_value = value;
     const qint64 range = qint64(m_max) - qint64(m_min);
-    m_percent = range >= 1 ? float(double(value) / double(range)) : 0.0f;
-    return Refresh();
+    return StoreAndRefresh(m_percent, range >= 1 ? float(double(value) / double(range)) : 0.0f);
 }
 
 QString cMediaProgress::Caption() const

@@ -95,6 +95,10 @@ private:
         uint8_t Blue = 0;
     };
 
+    // The body of every setter that only stores: keeps the value and renders at
+    // once, whether or not the value changed.
+    template <typename T>
+    bool StoreAndRefresh(T& property, const T& value);
     void DetectOSCapabilities(const OsVersionInfo& os);
     int MeasureCaption(const QString& caption) const;
     QString SystemText(const QString& text) const;

@@ -1,6 +1,6 @@
 #include "platform/browser/urlhistorystore.h"
 
-#include "platform/system/apppath.h"
+#include "platform/system/userfiles.h"
 
 #include <QFile>
 
@@ -114,7 +114,7 @@ bool& recording()
 
 } // namespace
 
-QString UrlHistoryStore::FilePath() { return AppPath() + "/history.sqlite"; }
+QString UrlHistoryStore::FilePath() { return UserFiles::HistoryDatabase(); }
 
 bool UrlHistoryStore::IsRecordable(const QUrl& url)
 {

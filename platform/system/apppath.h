@@ -3,7 +3,8 @@
 //
 // Files that live "beside the program" (skins, notes, black list, form profile,
 // bar layout, popup sound) are kept in the per-user data folder, since the install
-// folder is read-only on this system.
+// folder is read-only on this system. The user's own files are
+// named in userfiles.h.
 #include <QString>
 
 // ~/.local/share/Tesvaran (created 0700 on first use). Never ends with a separator.
