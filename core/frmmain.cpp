@@ -10,6 +10,7 @@
 #include "core/maincode.h"
 #include "core/optionrecords.h"
 #include "core/saveddocuments.h"
+#include "core/settingsbindings.h"
 #include "core/settingskeys.h"
 #include "core/strings.h"
 #include "core/typedaddresses.h"
@@ -427,24 +428,12 @@ void frmMain::LoadSettings()
     if (GoNew.load(b))
         goNew->setChecked(b);
 
-    SaveDocumentOnExit.load(OptGeneral.SaveDocumentOnExit);
-    LoadAction.load(OptGeneral.LoadAction);
+    // The record fields come from the bindings table; the steps that also apply
+    // their value are written out where they fall in it.
+    SettingsBindings::Load(SaveDocumentOnExit, LoadAction);
     if (MinimizeToTray.load(OptGeneral.MinimizeToTray) && OptGeneral.MinimizeToTray)
         AddTrayIcon();
-    TrayPassword.load(OptGeneral.TrayPassword);
-    CheckIfDefault.load(OptGeneral.CheckIfDefault);
-
-    CleanAddress.load(OptHistory.CleanAddress);
-    CleanSearch.load(OptHistory.CleanSearch);
-    CleanCookies.load(OptHistory.CleanCookies);
-    CleanHistory.load(OptHistory.CleanHistory);
-    CleanTemp.load(OptHistory.CleanTemp);
-
-    SitesHome1.load(OptSites.SitesHome1);
-    SitesHome2.load(OptSites.SitesHome2);
-    SitesSearch.load(OptSites.SitesSearch);
-    SitesNews.load(OptSites.SitesNews);
-    SitesMail.load(OptSites.SitesMail);
+    SettingsBindings::Load(TrayPassword, SitesMail);
 
     if (EnableSidebar.load(OptSidebar.EnableSidebar) && !OptSidebar.EnableSidebar)
         sidebar->hide();
@@ -516,42 +505,13 @@ void frmMain::LoadSettings()
     }
     g_sNextSkin = OptSkins.ActiveSkin;
 
-    ControlNavNew.load(OptControl.ControlNavNew);
-    ControlSitesNew.load(OptControl.ControlSitesNew);
-    ControlFavNew.load(OptControl.ControlFavNew);
-    ControlHistNew.load(OptControl.ControlHistNew);
-    ControlLeft.load(OptControl.ControlLeft);
-    ControlShiftLeft.load(OptControl.ControlShiftLeft);
-    ControlRight.load(OptControl.ControlRight);
-    ControlShiftRight.load(OptControl.ControlShiftRight);
-    ControlDouble.load(OptControl.ControlDouble);
-
-    const struct { const Key& key; bool& field; const char* item; } content[] = {
-        {EnableImages, OptContent.EnableImages, "mnuContentImage"},
-        {EnableSound, OptContent.EnableSound, "mnuContentSound"},
-        {EnableVideo, OptContent.EnableVideo, "mnuContentVideo"},
-        {EnableScripts, OptContent.EnableScripts, "mnuContentScripts"},
-        {EnableJava, OptContent.EnableJava, "mnuContentJava"},
-        {EnableActiveXDL, OptContent.EnableActiveXDL, "mnuContentDLACTX"},
-        {EnableActiveXRUN, OptContent.EnableActiveXRUN, "mnuContentRUNACTX"},
-        {EnableFlash, OptContent.EnableFlash, "mnuContentFlash"},
-        {SuppressErrors, OptContent.SuppressErrors, "mnuContentSuppressErrors"},
-        {SuppressScriptErrors, OptContent.SuppressScriptErrors, "mnuContentSuppressScriptErrors"}};
-    for (const auto& c : content) {
-        c.key.load(c.field);
-        setMenuChecked(c.item, c.field);
-    }
-
-    AutoFormFillKey.load(AutoFormFill);
-    setMenuChecked("mnuContentAutoFill", AutoFormFill);
-    ProtectCreditInfoKey.load(ProtectCreditInfo);
-    CreditInfoPasswordKey.load(CreditInfoPassword);
+    // Control, Content and Forms; the content switches show on their menu items.
+    SettingsBindings::Load(ControlNavNew, CreditInfoPasswordKey,
+                           [this](const char* item, bool checked) { setMenuChecked(item, checked); });
 
     if (PopupKillerEnable.load(OptPopup.PopupKillerEnable))
         vbalStatusBar1->SetPanelIcon("Item4", OptPopup.PopupKillerEnable ? 3 : 1);
-    PopupCtrlEnable.load(OptPopup.PopupCtrlEnable);
-    PopupPlaySound.load(OptPopup.PopupPlaySound);
-    PopupSoundFile.load(OptPopup.PopupSoundFile);
+    SettingsBindings::Load(PopupCtrlEnable, PopupSoundFile);
 
     LoadBlacklist();
 }
@@ -588,33 +548,8 @@ void frmMain::SaveSettings()
     }
     MainMaximized.save(WindowState() == FormWindowState::Maximized);
 
-    SaveDocumentOnExit.save(OptGeneral.SaveDocumentOnExit);
-    LoadAction.save(OptGeneral.LoadAction);
-    MinimizeToTray.save(OptGeneral.MinimizeToTray);
-    TrayPassword.save(OptGeneral.TrayPassword);
-    CheckIfDefault.save(OptGeneral.CheckIfDefault);
-
-    CleanAddress.save(OptHistory.CleanAddress);
-    CleanSearch.save(OptHistory.CleanSearch);
-    CleanCookies.save(OptHistory.CleanCookies);
-    CleanHistory.save(OptHistory.CleanHistory);
-    CleanTemp.save(OptHistory.CleanTemp);
-
-    SitesHome1.save(OptSites.SitesHome1);
-    SitesHome2.save(OptSites.SitesHome2);
-    SitesSearch.save(OptSites.SitesSearch);
-    SitesNews.save(OptSites.SitesNews);
-    SitesMail.save(OptSites.SitesMail);
-
-    EnableSidebar.save(OptSidebar.EnableSidebar);
-    QNFontName.save(OptSidebar.QNFontName);
-    QNFontSize.save(int32_t(OptSidebar.QNFontSize));
-    QNColor.save(OptSidebar.QNColor);
-    QNBold.save(OptSidebar.QNBold);
-    QNItalic.save(OptSidebar.QNItalic);
-    QNUnderline.save(OptSidebar.QNUnderline);
-    FavRefresh.save(int32_t(OptSidebar.FavRefresh));
-    HistRefresh.save(int32_t(OptSidebar.HistRefresh));
+    // General, History, Sites and Sidebar from the bindings table.
+    SettingsBindings::Save(SaveDocumentOnExit, HistRefresh);
 
     // The record holds ten links; a larger count is written as the ten it holds.
     // Any other count is written as it is: only -1 reads back as "never saved".
@@ -625,39 +560,10 @@ void frmMain::SaveSettings()
         CustomLinksURL.writeAt(i, OptCustomLinks.CustomLinksURL[size_t(i)]);
     }
 
+    // The skin written is the one chosen for the next start, not the record's.
     CurrentSkin.save(g_sNextSkin);
-    ToolbarLargeBitmap.save(OptSkins.ToolbarLargeBitmap);
-    ToolbarSmallBitmap.save(OptSkins.ToolbarSmallBitmap);
-
-    ControlNavNew.save(OptControl.ControlNavNew);
-    ControlSitesNew.save(OptControl.ControlSitesNew);
-    ControlFavNew.save(OptControl.ControlFavNew);
-    ControlHistNew.save(OptControl.ControlHistNew);
-    ControlLeft.save(OptControl.ControlLeft);
-    ControlShiftLeft.save(OptControl.ControlShiftLeft);
-    ControlRight.save(OptControl.ControlRight);
-    ControlShiftRight.save(OptControl.ControlShiftRight);
-    ControlDouble.save(OptControl.ControlDouble);
-
-    EnableImages.save(OptContent.EnableImages);
-    EnableSound.save(OptContent.EnableSound);
-    EnableVideo.save(OptContent.EnableVideo);
-    EnableScripts.save(OptContent.EnableScripts);
-    EnableJava.save(OptContent.EnableJava);
-    EnableActiveXDL.save(OptContent.EnableActiveXDL);
-    EnableActiveXRUN.save(OptContent.EnableActiveXRUN);
-    EnableFlash.save(OptContent.EnableFlash);
-    SuppressErrors.save(OptContent.SuppressErrors);
-    SuppressScriptErrors.save(OptContent.SuppressScriptErrors);
-
-    AutoFormFillKey.save(AutoFormFill);
-    ProtectCreditInfoKey.save(ProtectCreditInfo);
-    CreditInfoPasswordKey.save(CreditInfoPassword);
-
-    PopupKillerEnable.save(OptPopup.PopupKillerEnable);
-    PopupCtrlEnable.save(OptPopup.PopupCtrlEnable);
-    PopupPlaySound.save(OptPopup.PopupPlaySound);
-    PopupSoundFile.save(OptPopup.PopupSoundFile);
+    // The toolbar strips, Control, Content, Forms and Popup from the bindings table.
+    SettingsBindings::Save(ToolbarLargeBitmap, PopupSoundFile);
 
     SaveBlacklist();
     SettingsStore::Sync();

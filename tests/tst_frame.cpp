@@ -9,6 +9,7 @@
 #include "core/globals.h"
 #include "core/maincode.h"
 #include "core/optionrecords.h"
+#include "core/settingsbindings.h"
 #include "core/settingskeys.h"
 #include "platform/widgets/comboex.h"
 #include "platform/widgets/rebar.h"
@@ -34,9 +35,42 @@
 #include <QScreen>
 
 #include <memory>
+#include <type_traits>
 
 namespace {
 ScriptedBackend* backendOf(frmDocument* doc) { return static_cast<ScriptedBackend*>(doc->WebBrowser1->Backend()); }
+
+// A bound record field as text, to compare and to name in a failure.
+QString fieldText(const SettingsBindings::Field& field)
+{
+    return std::visit(
+        [](auto* f) {
+            using T = std::remove_pointer_t<decltype(f)>;
+            if constexpr (std::is_same_v<T, bool>)
+                return QString(*f ? "True" : "False");
+            else if constexpr (std::is_same_v<T, QString>)
+                return *f;
+            else
+                return QString::number(*f);
+        },
+        field);
+}
+
+// Sets a bound field to a value other than the one it holds.
+void changeField(const SettingsBindings::Field& field)
+{
+    std::visit(
+        [](auto* f) {
+            using T = std::remove_pointer_t<decltype(f)>;
+            if constexpr (std::is_same_v<T, bool>)
+                *f = !*f;
+            else if constexpr (std::is_same_v<T, QString>)
+                *f += "-changed";
+            else
+                *f = T(*f + 1);
+        },
+        field);
+}
 
 void resetRecords()
 {
@@ -68,6 +102,7 @@ private slots:
     void exitWhileMinimisedKeepsPositions();
     void storedValuesCorrected_data();
     void storedValuesCorrected();
+    void everyBoundFieldReadsBack();
     void minimiseWithoutTrayStaysOnTaskBar();
     void fourthDocumentGetsRowTabAndTag();
     void closingRenumbers_data();
@@ -305,6 +340,34 @@ void TestFrame::storedValuesCorrected()
     fMain->Unload();
     QTRY_VERIFY(!fMain);
     QCOMPARE(GetSetting(section, key), written);
+}
+
+void TestFrame::everyBoundFieldReadsBack()
+{
+    // What the exit writes of each field of the bindings table, the next start
+    // reads back into the same field: the runs walked at start and at exit cover
+    // the same bindings.
+    makeFrame();
+    QStringList expected;
+    for (const SettingsBindings::Binding& b : SettingsBindings::All()) {
+        // Kept as init() stored it, so that the next start opens nothing by itself.
+        if (b.key != &SettingsKeys::LoadAction)
+            changeField(b.field);
+        expected << fieldText(b.field);
+    }
+    fMain->HistoryCleanerHook = [](int) { return true; };
+    fMain->Unload();
+    QTRY_VERIFY(!fMain);
+
+    resetRecords();
+    makeFrame();
+    const auto all = SettingsBindings::All();
+    QCOMPARE(qsizetype(all.size()), expected.size());
+    for (size_t i = 0; i < all.size(); ++i)
+        QVERIFY2(fieldText(all[i].field) == expected[qsizetype(i)],
+                 qPrintable(QString("%1/%2: %3, written %4")
+                                .arg(all[i].key->section, all[i].key->name, fieldText(all[i].field),
+                                     expected[qsizetype(i)])));
 }
 
 void TestFrame::minimiseWithoutTrayStaysOnTaskBar()

@@ -1,16 +1,21 @@
-// The key registry's defaults, the black-list file and the typed-address rule.
+// The key registry's defaults, the black-list file, the typed-address rule and
+// the table of settings bound to record fields.
 #include "support/testmain.h"
 
 #include "core/blacklist.h"
 #include "core/globals.h"
 #include "core/optionrecords.h"
+#include "core/settingsbindings.h"
 #include "core/settingskeys.h"
 #include "core/typedaddresses.h"
 #include "platform/system/apppath.h"
 #include "platform/storage/settingsstore.h"
+#include "support/testhome.h"
 
 #include <QDir>
 #include <QTemporaryDir>
+
+#include <type_traits>
 
 
 using SettingsKeys::Key;
@@ -33,6 +38,7 @@ private slots:
     void blacklistBlocks();
     void typedAddresses_data();
     void typedAddresses();
+    void bindingsTable();
 };
 
 void TestSettingsKeys::initTestCase() { IsWinNT = true; }
@@ -245,6 +251,88 @@ void TestSettingsKeys::typedAddresses()
     QFETCH(QStringList, topFirst);
     QFETCH(QStringList, oldestFirst);
     QCOMPARE(TypedAddresses::KeptForSave(topFirst), oldestFirst);
+}
+
+void TestSettingsKeys::bindingsTable()
+{
+    using SettingsKeys::KeyForm;
+    const auto all = SettingsBindings::All();
+    QVERIFY(!all.empty());
+    QSet<const Key*> bound;
+    int menuItems = 0;
+    for (const SettingsBindings::Binding& b : all) {
+        QVERIFY2(SettingsKeys::All().contains(b.key), b.key->name);
+        QVERIFY2(!bound.contains(b.key), b.key->name);
+        bound.insert(b.key);
+        // The field's type follows the key's form, so that loading and saving
+        // convert the text alike.
+        const KeyForm form = std::visit(
+            [](auto* f) {
+                using T = std::remove_pointer_t<decltype(f)>;
+                if constexpr (std::is_same_v<T, bool>)
+                    return KeyForm::Boolean;
+                else if constexpr (std::is_same_v<T, int16_t>)
+                    return KeyForm::Integer;
+                else if constexpr (std::is_same_v<T, int32_t>)
+                    return KeyForm::Long;
+                else
+                    return KeyForm::Text;
+            },
+            b.field);
+        QVERIFY2(b.key->form == form, b.key->name);
+        QVERIFY2(!b.menuItem || std::holds_alternative<bool*>(b.field), b.key->name);
+        menuItems += b.menuItem ? 1 : 0;
+    }
+
+    // Every field written and read back; a text that does not convert skips only
+    // its own field.
+    const auto fill = [&](bool on) {
+        for (const SettingsBindings::Binding& b : all)
+            std::visit(
+                [&](auto* f) {
+                    using T = std::remove_pointer_t<decltype(f)>;
+                    if constexpr (std::is_same_v<T, bool>)
+                        *f = on;
+                    else if constexpr (std::is_same_v<T, QString>)
+                        *f = on ? QString(b.key->name) : QString();
+                    else
+                        *f = T(on ? 7 : 0);
+                },
+                b.field);
+    };
+    fill(true);
+    SettingsBindings::Save(*all.front().key, *all.back().key);
+    QCOMPARE(GetSetting("Sidebar", "QNFontSize"), QString("7"));
+    QCOMPARE(GetSetting("Content", "EnableJava"), QString("True"));
+    QCOMPARE(GetSetting("Popup", "PopupSoundFile"), QString("PopupSoundFile"));
+    QVERIFY(SaveSetting("Control", "ControlLeft", "abc"));
+    QVERIFY(SaveSetting("Content", "EnableJava", "abc"));
+    fill(false);
+    QStringList shown;
+    SettingsBindings::Load(*all.front().key, *all.back().key,
+                           [&](const char* item, bool checked) { shown << QString(item) + (checked ? "+" : "-"); });
+    QCOMPARE(OptControl.ControlLeft, 0);
+    QCOMPARE(OptContent.EnableJava, false);
+    QCOMPARE(OptControl.ControlRight, 7);
+    QCOMPARE(OptSidebar.FavRefresh, int16_t(7));
+    QCOMPARE(OptContent.EnableFlash, true);
+    QCOMPARE(OptSites.SitesMail, QString("SitesMail"));
+    QCOMPARE(CreditInfoPassword, QString("CreditInfoPassword"));
+    // Each menu item is told its field, also when the step read nothing.
+    QCOMPARE(shown.size(), menuItems);
+    QVERIFY(shown.contains("mnuContentImage+"));
+    QVERIFY(shown.contains("mnuContentJava-"));
+
+    // A run walks only its own part of the table.
+    fill(false);
+    SettingsBindings::Load(SettingsKeys::CleanAddress, SettingsKeys::CleanTemp);
+    QCOMPARE(OptHistory.CleanAddress, true);
+    QCOMPARE(OptHistory.CleanTemp, true);
+    QCOMPARE(OptGeneral.CheckIfDefault, false);
+    QCOMPARE(OptSites.SitesHome1, QString());
+
+    fill(false);
+    TestSupport::resetHome();
 }
 
 TESVARAN_TEST_MAIN(TestSettingsKeys)
