@@ -21,7 +21,9 @@
 #include "support/responder.h"
 #include "platform/system/apppath.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QAbstractButton>
@@ -35,6 +37,16 @@
 
 namespace {
 ScriptedBackend* backendOf(frmDocument* doc) { return static_cast<ScriptedBackend*>(doc->WebBrowser1->Backend()); }
+
+// The engine's reports of a main-frame load of url, to its completion.
+void loadPage(frmDocument* doc, const QString& url)
+{
+    ScriptedBackend* page = backendOf(doc);
+    page->emitNavigation(QUrl(url));
+    page->emitLoadStarted(QUrl(url));
+    page->emitUrlChanged(QUrl(url));
+    page->emitLoadFinished(QUrl(url), true);
+}
 
 void resetRecords()
 {
@@ -72,6 +84,9 @@ private slots:
     void closingRenumbers();
     void typedListRules_data();
     void typedListRules();
+    void tabSwitchLoadsNothing_data();
+    void tabSwitchLoadsNothing();
+    void altDSelectsTheAddress();
     void tabClickActions_data();
     void tabClickActions();
     void downloadOptions_data();
@@ -110,6 +125,7 @@ private slots:
 
 private:
     void makeFrame();
+    bool activeFrame();
     frmDocument* open(const QString& url);
     TestSupport::DialogResponder* m_responder = nullptr;
 };
@@ -152,6 +168,13 @@ void TestFrame::makeFrame()
     fMain = new frmMain();
     fMain->Load();
     fMain->show();
+}
+
+// Keys and focus changes reach the frame only while its window is active.
+bool TestFrame::activeFrame()
+{
+    fMain->activateWindow();
+    return QTest::qWaitForWindowActive(fMain);
 }
 
 frmDocument* TestFrame::open(const QString& url)
@@ -388,22 +411,104 @@ void TestFrame::typedListRules()
     QFETCH(QString, text);
     QFETCH(QStringList, expected);
     makeFrame();
-    open("http://127.0.0.1/x");
+    QVERIFY(activeFrame());
+    frmDocument* doc = open("http://127.0.0.1/x");
     fMain->AddressBar->Clear();
     for (const char* s : {"c", "b", "a"})
         fMain->InsertTypedAddress(s);
+    ScriptedBackend* page = backendOf(doc);
+    page->clearCalls();
     if (how == "newtab") {
         fMain->LoadNewDoc(text);
-    } else {
-        fMain->AddressBar->SetText(text);
-        CtrlKeyDown = how == "ctrlenter";
-        if (how == "choose")
-            fMain->AddressBar_Click();
-        else
-            fMain->AddressBar_KeyDown(13, 0);
-        CtrlKeyDown = false;
+        QCOMPARE(fMain->TypedAddresses(), expected);
+        return;
     }
+    QTest::mouseClick(fMain->AddressBar->lineEdit(), Qt::LeftButton);
+    QTRY_VERIFY(fMain->g_Focus);
+    QWidget* bar = QApplication::focusWidget();
+    QVERIFY(bar);
+    if (how == "choose") {
+        QTest::keyClick(bar, Qt::Key_Down, Qt::AltModifier);
+        QAbstractItemView* list = fMain->AddressBar->view();
+        QTRY_VERIFY(list->isVisible());
+        QTest::keyClick(list, Qt::Key_Home);
+        for (int i = 0; i < fMain->TypedAddresses().indexOf(text); ++i)
+            QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Return);
+        QTRY_VERIFY(!list->isVisible());
+    } else {
+        QTest::keyClick(bar, Qt::Key_Home);
+        QTest::keyClick(bar, Qt::Key_End, Qt::ShiftModifier);
+        QTest::keyClicks(bar, text);
+        QTest::keyClick(bar, Qt::Key_Return, how == "ctrlenter" ? Qt::ControlModifier : Qt::NoModifier);
+    }
+    QCoreApplication::processEvents();
     QCOMPARE(fMain->TypedAddresses(), expected);
+    // One navigation, to the text the bar shows.
+    QCOMPARE(page->callNames().count("navigate"), 1);
+    QCOMPARE(page->calls().last().args.first().toUrl(), QUrl::fromUserInput(fMain->AddressBar->Text()));
+}
+
+void TestFrame::tabSwitchLoadsNothing_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("ctrl+tab") << int(Qt::Key_Tab) << int(Qt::ControlModifier);
+    QTest::newRow("ctrl+shift+tab") << int(Qt::Key_Backtab) << int(Qt::ControlModifier | Qt::ShiftModifier);
+}
+
+// A document's activation writes its address into the bar and moves the focus
+// through it: that is no choice from the list, so nothing is loaded again and
+// the typed list stays as it was.
+void TestFrame::tabSwitchLoadsNothing()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    makeFrame();
+    QVERIFY(activeFrame());
+    QList<frmDocument*> docs;
+    for (const char* url : {"http://127.0.0.1/1", "http://127.0.0.1/2"}) {
+        frmDocument* doc = open(url);
+        loadPage(doc, url);
+        docs << doc;
+    }
+    QTRY_COMPARE(fMain->AddressBar->Text(), QString("http://127.0.0.1/2"));
+    const QStringList typed = fMain->TypedAddresses();
+    for (frmDocument* doc : docs)
+        backendOf(doc)->clearCalls();
+    for (int round = 0; round < 2; ++round) {
+        frmDocument* before = fMain->ActiveDocument();
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QTest::keyClick(focus, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTRY_VERIFY(fMain->ActiveDocument() != before);
+        QCOMPARE(fMain->AddressBar->Text(), fMain->ActiveDocument()->LocationURL());
+    }
+    QCoreApplication::processEvents();
+    for (frmDocument* doc : docs)
+        QCOMPARE(backendOf(doc)->callNames(), QStringList());
+    QCOMPARE(fMain->TypedAddresses(), typed);
+}
+
+// Alt+D from the page: the bar's whole text is selected, so what is typed next
+// replaces it.
+void TestFrame::altDSelectsTheAddress()
+{
+    makeFrame();
+    QVERIFY(activeFrame());
+    frmDocument* doc = open("http://127.0.0.1/p1.html");
+    loadPage(doc, "http://127.0.0.1/p1.html");
+    QTRY_COMPARE(fMain->AddressBar->Text(), QString("http://127.0.0.1/p1.html"));
+    doc->WebBrowser1->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(!fMain->g_Focus);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier);
+    QTRY_VERIFY(fMain->g_Focus);
+    QTest::keyClicks(QApplication::focusWidget(), "example.org");
+    QCOMPARE(fMain->AddressBar->Text(), QString("example.org"));
+    // Again while the bar already has the focus and its text is edited.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier);
+    QTest::keyClicks(QApplication::focusWidget(), "second.example");
+    QCOMPARE(fMain->AddressBar->Text(), QString("second.example"));
 }
 
 void TestFrame::tabClickActions_data()
