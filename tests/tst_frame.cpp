@@ -11,6 +11,7 @@
 #include "core/optionrecords.h"
 #include "core/settingskeys.h"
 #include "platform/widgets/comboex.h"
+#include "platform/system/handover.h"
 #include "platform/widgets/rebar.h"
 #include "tests/support/scriptedbackend.h"
 #include "platform/storage/settingsstore.h"
@@ -63,6 +64,26 @@ void resetRecords()
     CreditInfoPassword.clear();
     OpenDocumentCount = 0;
 }
+
+// Typed into the active tab's bar, with a selection of what stood there.
+void typeIntoBar(const QString& text, Qt::KeyboardModifiers enter = Qt::NoModifier)
+{
+    QTest::mouseClick(fMain->AddressBar->lineEdit(), Qt::LeftButton);
+    QTRY_VERIFY(fMain->g_Focus);
+    QWidget* bar = QApplication::focusWidget();
+    QTest::keyClick(bar, Qt::Key_Home);
+    QTest::keyClick(bar, Qt::Key_End, Qt::ShiftModifier);
+    QTest::keyClicks(bar, text);
+    QTest::keyClick(bar, Qt::Key_Return, enter);
+}
+
+QUrl lastNavigation(ScriptedBackend* page)
+{
+    for (qsizetype i = page->calls().size() - 1; i >= 0; --i)
+        if (page->calls().at(i).name == "navigate")
+            return page->calls().at(i).args.first().toUrl();
+    return QUrl();
+}
 } // namespace
 
 class TestFrame : public QObject
@@ -87,6 +108,8 @@ private slots:
     void tabSwitchLoadsNothing_data();
     void tabSwitchLoadsNothing();
     void altDSelectsTheAddress();
+    void passwordsAreNotKept();
+    void scriptAddressesFromOutside();
     void tabClickActions_data();
     void tabClickActions();
     void downloadOptions_data();
@@ -423,11 +446,10 @@ void TestFrame::typedListRules()
         QCOMPARE(fMain->TypedAddresses(), expected);
         return;
     }
-    QTest::mouseClick(fMain->AddressBar->lineEdit(), Qt::LeftButton);
-    QTRY_VERIFY(fMain->g_Focus);
-    QWidget* bar = QApplication::focusWidget();
-    QVERIFY(bar);
     if (how == "choose") {
+        QTest::mouseClick(fMain->AddressBar->lineEdit(), Qt::LeftButton);
+        QTRY_VERIFY(fMain->g_Focus);
+        QWidget* bar = QApplication::focusWidget();
         QTest::keyClick(bar, Qt::Key_Down, Qt::AltModifier);
         QAbstractItemView* list = fMain->AddressBar->view();
         QTRY_VERIFY(list->isVisible());
@@ -437,10 +459,7 @@ void TestFrame::typedListRules()
         QTest::keyClick(list, Qt::Key_Return);
         QTRY_VERIFY(!list->isVisible());
     } else {
-        QTest::keyClick(bar, Qt::Key_Home);
-        QTest::keyClick(bar, Qt::Key_End, Qt::ShiftModifier);
-        QTest::keyClicks(bar, text);
-        QTest::keyClick(bar, Qt::Key_Return, how == "ctrlenter" ? Qt::ControlModifier : Qt::NoModifier);
+        typeIntoBar(text, how == "ctrlenter" ? Qt::ControlModifier : Qt::NoModifier);
     }
     QCoreApplication::processEvents();
     QCOMPARE(fMain->TypedAddresses(), expected);
@@ -509,6 +528,72 @@ void TestFrame::altDSelectsTheAddress()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier);
     QTest::keyClicks(QApplication::focusWidget(), "second.example");
     QCOMPARE(fMain->AddressBar->Text(), QString("second.example"));
+}
+
+// The page loads with the password of its address; nothing keeps it: not the
+// typed list, the saved documents, nor the captions before the title.
+void TestFrame::passwordsAreNotKept()
+{
+    SaveSetting("Settings", "HistoryCount", "1");
+    SaveSetting("Settings", "HistorySite1", "http://old:pw0@127.0.0.1/old");
+    SettingsStore::Sync();
+    makeFrame();
+    QVERIFY(activeFrame());
+    frmDocument* doc = open("http://user:pw1@127.0.0.1/a");
+    ScriptedBackend* page = backendOf(doc);
+    QCOMPARE(lastNavigation(page).password(), QString("pw1"));
+    QCOMPARE(fMain->TypedAddresses().first(), QString("http://user@127.0.0.1/a"));
+    QVERIFY2(!doc->Caption().contains("pw1"), qPrintable(doc->Caption()));
+    QVERIFY2(!fMain->vbalDTabControl1->Caption(1).contains("pw1"), qPrintable(fMain->vbalDTabControl1->Caption(1)));
+    QVERIFY(!ExistingInstance<frmNavigator>()->RowCaption(1).contains("pw1"));
+
+    typeIntoBar("http://bob:pw2@127.0.0.1/b");
+    QCOMPARE(lastNavigation(page).password(), QString("pw2"));
+    QCOMPARE(fMain->TypedAddresses().first(), QString("http://bob@127.0.0.1/b"));
+    // The engine reports the address as it loaded it; the open pages are saved
+    // at each completion and at exit.
+    loadPage(doc, "http://bob:pw2@127.0.0.1/b");
+    fMain->HistoryCleanerHook = [](int) { return true; };
+    fMain->Unload();
+    QTRY_VERIFY(!fMain);
+    QFile ini(SettingsStore::FilePath());
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    const QByteArray stored = ini.readAll();
+    for (const char* secret : {"pw0", "pw1", "pw2"})
+        QVERIFY2(!stored.contains(secret), secret);
+    QCOMPARE(GetSetting("Settings", "Document1", ""), QString("http://bob@127.0.0.1/b"));
+    QVERIFY(stored.contains("http://old@127.0.0.1/old"));
+}
+
+// A script address from a shortcut file or another start's hand-over is
+// neither opened nor kept; typed into the bar for the active page it runs.
+void TestFrame::scriptAddressesFromOutside()
+{
+    makeFrame();
+    QVERIFY(activeFrame());
+    frmDocument* doc = open("http://127.0.0.1/x");
+    ScriptedBackend* page = backendOf(doc);
+    const QStringList typed = fMain->TypedAddresses();
+    const QString shortcut = AppPath() + "/script.url";
+    {
+        QFile f(shortcut);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[InternetShortcut]\r\nURL=javascript:alert('shortcut')\r\n");
+    }
+    fMain->LoadNewDoc(shortcut);
+    QFile::remove(shortcut);
+    HandOver::Record record;
+    record.data = QByteArray("JavaScript:alert('handed over')");
+    record.cbData = int32_t(record.data.size());
+    record.dwData = uint32_t(record.data.size());
+    MainCode::MainWindowProc(record);
+    QCOMPARE(fMain->DocumentCount(), 1);
+    QCOMPARE(fMain->ActiveDocument(), doc);
+    QCOMPARE(fMain->TypedAddresses(), typed);
+
+    page->clearCalls();
+    typeIntoBar("javascript:void(document.title='typed')");
+    QCOMPARE(lastNavigation(page).scheme(), QString("javascript"));
 }
 
 void TestFrame::tabClickActions_data()

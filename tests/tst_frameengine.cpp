@@ -17,6 +17,8 @@
 #include "support/httpserver.h"
 #include "support/launcher.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTimer>
 
 using namespace TestSupport;
@@ -45,6 +47,7 @@ private slots:
     void crashedPageSaysSoAndReloads();
     void travelLogMenus();
     void cookiesGoneAfterExitCleaning();
+    void scriptAddressesFromOutsideNeverRun();
 
 private:
     void makeFrame();
@@ -250,6 +253,45 @@ void TestFrameEngine::cookiesGoneAfterExitCleaning()
     stopProgram(second.get(), 60000);
     SaveSetting("History", "CleanCookies", "False");
     SettingsStore::Sync();
+}
+
+// A script address on the command line, handed over by a later start, or in a
+// shortcut file named so, is not opened (it would fetch its page) nor kept in
+// the typed list.
+void TestFrameEngine::scriptAddressesFromOutsideNeverRun()
+{
+    for (const char* p : {"/ran1", "/ran2", "/ran3", "/seen"})
+        m_http.addPage(p, "<html><head><title>page</title></head><body>page</body></html>");
+    auto script = [&](const char* path) { return QString("javascript:location.href='%1'").arg(m_http.url(path).toString()); };
+    const QString shortcut = QDir::homePath() + "/script.url";
+    {
+        QFile f(shortcut);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(("[InternetShortcut]\r\nURL=" + script("/ran3") + "\r\n").toUtf8());
+    }
+    auto first = startProgram({script("/ran1")});
+    // The first start has its frame up once it listens for hand-overs.
+    const auto folder = InstanceFolder::Path();
+    QVERIFY(folder);
+    const QString socket = *folder + "/TesvaranV100_APPLICATION." + QString::number(first->processId());
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(socket), 60000);
+    for (const QString& handed : {script("/ran2"), shortcut, m_http.url("/seen").toString()}) {
+        auto later = runProgram({handed});
+        QCOMPARE(later->exitCode(), 0);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(m_http.wasRequested("/seen"), 60000);
+    stopProgram(first.get(), 60000);
+    QFile::remove(shortcut);
+    for (const char* p : {"/ran1", "/ran2", "/ran3"})
+        QVERIFY2(!m_http.wasRequested(p), p);
+    SettingsStore::Sync();
+    const int count = GetSetting("Settings", "HistoryCount", "0").toInt();
+    QVERIFY(count >= 1);
+    QCOMPARE(GetSetting("Settings", QString("HistorySite%1").arg(count), ""), m_http.url("/seen").toString());
+    for (int i = 1; i <= count; ++i) {
+        const QString entry = GetSetting("Settings", QString("HistorySite%1").arg(i), "");
+        QVERIFY2(!entry.contains("javascript", Qt::CaseInsensitive), qPrintable(entry));
+    }
 }
 
 TESVARAN_TEST_MAIN(TestFrameEngine)
