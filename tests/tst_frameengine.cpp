@@ -7,6 +7,7 @@
 #include "core/frmmain.h"
 #include "core/globals.h"
 #include "core/maincode.h"
+#include "platform/widgets/comboex.h"
 #include "platform/system/instancefolder.h"
 #include "platform/storage/settingsstore.h"
 #include "platform/widgets/statusbar.h"
@@ -18,6 +19,7 @@
 #include "support/launcher.h"
 
 #include <QDir>
+#include <QLineEdit>
 #include <QFile>
 #include <QTimer>
 
@@ -48,6 +50,7 @@ private slots:
     void travelLogMenus();
     void cookiesGoneAfterExitCleaning();
     void scriptAddressesFromOutsideNeverRun();
+    void typedTextBecomesAnAddress();
 
 private:
     void makeFrame();
@@ -292,6 +295,59 @@ void TestFrameEngine::scriptAddressesFromOutsideNeverRun()
         const QString entry = GetSetting("Settings", QString("HistorySite%1").arg(i), "");
         QVERIFY2(!entry.contains("javascript", Qt::CaseInsensitive), qPrintable(entry));
     }
+}
+
+// Typed into the bar of the active tab and entered: the text is made into an
+// address; a failure shows the engine's own error page, not a silent blank
+// one; after the load the bar shows the page's real address.
+void TestFrameEngine::typedTextBecomesAnAddress()
+{
+    fMain = new frmMain();
+    fMain->Load();
+    fMain->show();
+    fMain->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(fMain));
+    fMain->LoadNewDoc(m_http.url("/A").toString());
+    frmDocument* doc = fMain->ActiveDocument();
+    QVERIFY(doc);
+    QSignalSpy complete(doc->WebBrowser1, &WebBrowser::DocumentComplete);
+    QTRY_VERIFY_WITH_TIMEOUT(complete.count() == 1, 30000);
+
+    struct Case {
+        QString typed;
+        QString path; // fetched from the test server; empty: an address that fails
+    };
+    const QList<Case> cases{{QString("127.0.0.1:%1/B").arg(m_http.port()), "/B"},
+                            {"no such words", ""},
+                            {"nosuchhostname", ""}};
+    for (const Case& c : cases) {
+        const int before = m_http.requestCount(c.path);
+        const int completed = complete.count();
+        QTest::mouseClick(fMain->AddressBar->lineEdit(), Qt::LeftButton);
+        QTRY_VERIFY(fMain->g_Focus);
+        QWidget* bar = QApplication::focusWidget();
+        QTest::keyClick(bar, Qt::Key_Home);
+        QTest::keyClick(bar, Qt::Key_End, Qt::ShiftModifier);
+        QTest::keyClicks(bar, c.typed);
+        QTest::keyClick(bar, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(complete.count() > completed, 30000);
+        if (!c.path.isEmpty()) {
+            QCOMPARE(m_http.requestCount(c.path), before + 1);
+            QTRY_COMPARE_WITH_TIMEOUT(fMain->AddressBar->Text(), m_http.url(c.path).toString(), 10000);
+            continue;
+        }
+        // The engine's error page names the address it could not open.
+        const QString host = c.typed.section(' ', 0, 0);
+        QTRY_VERIFY2_WITH_TIMEOUT(doc->LocationName().contains(host), qPrintable(doc->LocationName()), 10000);
+        QVERIFY2(doc->LocationURL() != "about:blank", qPrintable(doc->LocationURL()));
+        // The bar shows the failed page's address, or keeps the words when the
+        // engine has none to show.
+        QCOMPARE(fMain->AddressBar->Text(), doc->LocationURL().isEmpty() ? c.typed : doc->LocationURL());
+    }
+    fMain->HistoryCleanerHook = [](int) { return true; };
+    fMain->Unload();
+    QTRY_VERIFY(!fMain);
+    DestroyFrame();
 }
 
 TESVARAN_TEST_MAIN(TestFrameEngine)
