@@ -414,7 +414,11 @@ void frmDocument::WebBro_ProgressChange(int Progress, int ProgressMax)
         t->SetIconIndex(idx, pairIcon(8, shrunk));
     if (!IsActive)
         Highlight->setEnabled(true);
-    if (fMain && !fMain->g_Focus && IsActive)
+    // While the bar has the focus its text is the user's, unless it is still
+    // exactly what this page was sent to: then the page's real address, when
+    // it has one, replaces it.
+    if (fMain && IsActive
+        && (!fMain->g_Focus || (fMain->AddressBar->Text() == m_ownNavigation && !LocationURL().isEmpty())))
         fMain->AddressBar->SetText(LocationURL());
     if (nav)
         nav->StopLoadingCaption();

@@ -9,6 +9,7 @@
 #include "core/keyboardhook.h"
 #include "core/maincode.h"
 #include "core/optionrecords.h"
+#include "core/outsideaddress.h"
 #include "core/saveddocuments.h"
 #include "core/settingsbindings.h"
 #include "core/settingskeys.h"
@@ -280,7 +281,7 @@ void frmMain::OpenFirstPage()
         return;
     switch (plan.kind) {
     case FirstPage::Kind::QuickTour:
-    case FirstPage::Kind::CommandLine: LoadNewDoc(plan.target); break;
+    case FirstPage::Kind::CommandLine: if (OutsideAddress::MayOpen(plan.target)) LoadNewDoc(plan.target); break;
     case FirstPage::Kind::Home1: LoadNewDoc(OptSites.SitesHome1); break;
     default: openSaved(plan.kind); break;
     }
@@ -810,29 +811,31 @@ void frmMain::LoadNewDoc(const QString& target)
     // an unloaded document.
     NoDoEvents noEvents;
     const QString url = Favorites::ResolveShortcutTarget(target);
+    if (url != target && !OutsideAddress::MayOpen(url))
+        return; // a shortcut file's script address
+    const QString shown = OutsideAddress::WithoutPassword(url);
     QPointer<frmDocument> doc = new frmDocument();
     QMdiSubWindow* sub = addDocumentSubWindow(doc);
     frmNavigator* nav = navigator();
-    const int row = nav ? nav->AddRow(nav->RowCount() + 1, doc, url) : 0;
+    const int row = nav ? nav->AddRow(nav->RowCount() + 1, doc, shown) : 0;
     doc->SetIndex(row);
     doc->Load();
     if (!doc)
         return;
-    const int tab = vbalDTabControl1->AddTab(QString(), url, 0);
+    const int tab = vbalDTabControl1->AddTab(QString(), shown, 0);
     doc->SetDownloadOptions();
-    doc->SetCaption(url);
+    doc->SetCaption(shown);
     doc->RegisterAsBrowser();
     doc->NavigateDoc(url);
     if (!doc)
         return;
-    doc->SetCaption(doc->LocationURL());
+    doc->SetCaption(OutsideAddress::WithoutPassword(doc->LocationURL()));
     showDocument(sub);
     if (!doc)
         return;
     vbalDTabControl1->SetShrinkMarker(tab, QString());
     doc->ModifyTabCaption(tab, doc->LocationName());
-    if (AddressBar->Count() == 0 || AddressBar->ItemText(0) != url)
-        AddressBar->InsertItem(0, url, 4);
+    InsertTypedAddressOnTop(url);
 }
 
 // ---- tabs -----------------------------------------------------------------------
@@ -1003,7 +1006,18 @@ QStringList frmMain::TypedAddresses() const
     return list;
 }
 
-void frmMain::InsertTypedAddress(const QString& text) { AddressBar->InsertItem(0, text, 4); }
+// The typed list keeps no password; the page itself loads with it.
+void frmMain::InsertTypedAddress(const QString& text)
+{
+    AddressBar->InsertItem(0, OutsideAddress::WithoutPassword(text), 4);
+}
+
+void frmMain::InsertTypedAddressOnTop(const QString& text)
+{
+    const QString kept = OutsideAddress::WithoutPassword(text);
+    if (AddressBar->Count() == 0 || AddressBar->ItemText(0) != kept)
+        InsertTypedAddress(kept);
+}
 
 void frmMain::AddressBar_GotFocus() { g_Focus = true; }
 void frmMain::AddressBar_LostFocus() { g_Focus = false; }
@@ -1022,8 +1036,7 @@ void frmMain::AddressBar_Click()
         return;
     }
     doc->NavigateDoc(text);
-    if (AddressBar->Count() == 0 || AddressBar->ItemText(0) != text)
-        InsertTypedAddress(text);
+    InsertTypedAddressOnTop(text);
 }
 
 void frmMain::AddressBar_KeyDown(int keyCode, int)
@@ -1042,7 +1055,7 @@ void frmMain::AddressBar_KeyDown(int keyCode, int)
         doc->SetCaption(QString());
         doc->NavigateDoc(text);
     }
-    if (!TypedAddresses().contains(text))
+    if (!TypedAddresses().contains(OutsideAddress::WithoutPassword(text)))
         InsertTypedAddress(text);
 }
 

@@ -90,7 +90,10 @@ public:
     void Go_Click();
     // The address bar's list, top first.
     QStringList TypedAddresses() const;
+    // Both keep the address without its password.
     void InsertTypedAddress(const QString& text);
+    // Unless it already stands at the top.
+    void InsertTypedAddressOnTop(const QString& text);
 
     // Controls.
     MdiArea* MdiArea1 = nullptr;

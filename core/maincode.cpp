@@ -5,6 +5,7 @@
 #include "core/frmsplash.h"
 #include "core/globals.h"
 #include "core/optionrecords.h"
+#include "core/outsideaddress.h"
 #include "platform/system/apppath.h"
 #include "platform/system/handover.h"
 #include "platform/system/namedmutex.h"
@@ -144,9 +145,11 @@ void MainWindowProc(const HandOver::Record& record)
     if (record.cbData <= 0 || !fMain)
         return;
     const QString text = HandOver::TextOfRecord(record);
+    if (!OutsideAddress::MayOpen(text))
+        return;
     fMain->LoadNewDoc(text);
     if (Form* doc = fMain->ActiveDocumentForm())
-        doc->SetCaption(text);
+        doc->SetCaption(OutsideAddress::WithoutPassword(text));
     fMain->SetWindowState(FormWindowState::Normal);
     if (OptGeneral.TrayPassword.isEmpty())
         fMain->SetVisible(true);

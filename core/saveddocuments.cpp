@@ -4,6 +4,7 @@
 #include "core/frmmain.h"
 #include "core/frmnavigator.h"
 #include "core/globals.h"
+#include "core/outsideaddress.h"
 #include "core/settingskeys.h"
 #include "platform/storage/settingsstore.h"
 
@@ -16,7 +17,7 @@ void SaveAllDocuments(const AddressList& addresses)
     SettingsKeys::DocumentCount.save(int32_t(addresses.size()));
     for (int i = 0; i < addresses.size(); ++i)
         if (addresses[i])
-            SettingsKeys::Document.writeAt(i + 1, *addresses[i]);
+            SettingsKeys::Document.writeAt(i + 1, OutsideAddress::WithoutPassword(*addresses[i]));
     SettingsStore::Sync();
 }
 

@@ -17,9 +17,9 @@ namespace SavedDocuments {
 // whose address could not be read.
 using AddressList = QList<std::optional<QString>>;
 
-// Writes the count and each address; an unreadable address keeps whatever an
-// earlier save left under its key (the loader opens the first home page when
-// there is nothing there).
+// Writes the count and each address, without its password; an unreadable
+// address keeps whatever an earlier save left under its key (the loader opens
+// the first home page when there is nothing there).
 void SaveAllDocuments(const AddressList& addresses);
 
 // The addresses of the navigator's documents in row order; std::nullopt when

@@ -1,5 +1,7 @@
 #include "typedaddresses.h"
 
+#include "core/outsideaddress.h"
+
 namespace TypedAddresses {
 
 QStringList KeptForSave(const QStringList& topFirst)
@@ -8,7 +10,7 @@ QStringList KeptForSave(const QStringList& topFirst)
     for (const QString& entry : topFirst) {
         if (entry.isEmpty())
             continue;
-        kept.prepend(entry);
+        kept.prepend(OutsideAddress::WithoutPassword(entry));
         if (kept.size() == kKept)
             break;
     }

@@ -8,7 +8,8 @@ namespace TypedAddresses {
 inline constexpr int kKept = 51;
 
 // The entries to store, oldest first: the 51 topmost entries that are not empty
-// (empty entries are skipped and not counted), so index 1 is the lowest of them.
+// (empty entries are skipped and not counted), so index 1 is the lowest of them;
+// an entry that a list stored earlier with a password is kept without it.
 QStringList KeptForSave(const QStringList& topFirst);
 
 } // namespace TypedAddresses

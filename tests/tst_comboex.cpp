@@ -94,6 +94,10 @@ private slots:
     void listIndexAndText();
     void imagesOfEntries();
     void choosingFromTheList();
+    void onlyAChoiceFromTheListClicks_data();
+    void onlyAChoiceFromTheListClicks();
+    void focusSelectsTheText_data();
+    void focusSelectsTheText();
     void emptyListDoesNotOpen();
     void popupDoesNotTakeFocus();
     void switchingApplicationsIsNoFocusChange();
@@ -346,6 +350,85 @@ void TestComboEx::choosingFromTheList()
     QCOMPARE(w.combo->Text(), QString("one"));
 }
 
+void TestComboEx::onlyAChoiceFromTheListClicks_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Return on an entry's text") << "return";
+    QTest::newRow("focus leaves on an entry's text") << "focusout";
+    QTest::newRow("arrow key on the closed list") << "down";
+    QTest::newRow("arrow keys and Return in the open list") << "list";
+}
+
+// QComboBox reports Return and a focus change over an entry's text as
+// `activated`; only the list's own choice is a Click.
+void TestComboEx::onlyAChoiceFromTheListClicks()
+{
+    QFETCH(QString, how);
+    ComboWindow w;
+    QVERIFY(w.active());
+    w.addEntries();
+    QVERIFY(w.focusCombo());
+    QSignalSpy clicks(w.combo, &ComboEx::Click);
+    QSignalSpy keys(w.combo, &ComboEx::KeyDown);
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY(focus);
+    if (how == "return") {
+        QTest::keyClicks(focus, "one");
+        QTest::keyClick(focus, Qt::Key_Return);
+        QCOMPARE(keys.last().at(0).toInt(), 13);
+        QCOMPARE(w.combo->Text(), QString("one"));
+    } else if (how == "focusout") {
+        QTest::keyClicks(focus, "two");
+        QTest::mouseClick(w.other, Qt::LeftButton);
+        QTRY_VERIFY(w.other->hasFocus());
+    } else if (how == "down") {
+        QVERIFY(w.combo->SetListIndex(0));
+        QTest::keyClick(focus, Qt::Key_Down);
+        QCOMPARE(w.combo->Text(), QString("one"));
+    } else {
+        QTest::keyClick(focus, Qt::Key_Down, Qt::AltModifier);
+        QTRY_VERIFY(w.combo->view()->isVisible());
+        QTest::keyClick(w.combo->view(), Qt::Key_Down);
+        QTest::keyClick(w.combo->view(), Qt::Key_Return);
+        QTRY_VERIFY(!w.combo->view()->isVisible());
+        QCOMPARE(clicks.count(), 1);
+        return;
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(clicks.count(), 0);
+}
+
+void TestComboEx::focusSelectsTheText_data()
+{
+    QTest::addColumn<int>("reason");
+    QTest::addColumn<bool>("selected");
+    QTest::newRow("shortcut") << int(Qt::ShortcutFocusReason) << true;
+    QTest::newRow("by code") << int(Qt::OtherFocusReason) << true;
+    QTest::newRow("tab") << int(Qt::TabFocusReason) << true;
+    QTest::newRow("mouse") << int(Qt::MouseFocusReason) << false;
+}
+
+// Focus that comes by keyboard or by the program selects the whole text, so
+// typing replaces it.
+void TestComboEx::focusSelectsTheText()
+{
+    QFETCH(int, reason);
+    QFETCH(bool, selected);
+    ComboWindow w;
+    QVERIFY(w.active());
+    w.combo->SetText("http://old.example/page");
+    w.other->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(w.other->hasFocus());
+    if (reason == Qt::TabFocusReason)
+        QTest::keyClick(w.other, Qt::Key_Backtab);
+    else
+        w.combo->setFocus(Qt::FocusReason(reason));
+    QTRY_VERIFY(w.combo->hasFocus());
+    QCOMPARE(w.combo->lineEdit()->hasSelectedText(), selected);
+    QTest::keyClicks(QApplication::focusWidget(), "new");
+    QCOMPARE(w.combo->Text(), selected ? QString("new") : QString("http://old.example/pagenew"));
+}
+
 void TestComboEx::emptyListDoesNotOpen()
 {
     ComboWindow w;
@@ -445,7 +528,8 @@ void TestComboEx::wheelOnlyWithFocus()
     QVERIFY(w.focusCombo());
     wheel();
     QCOMPARE(w.combo->ListIndex(), 1);
-    QCOMPARE(clicks.count(), 1);
+    // The entry changed; nothing was chosen from the list.
+    QCOMPARE(clicks.count(), 0);
 }
 
 void TestComboEx::listOnlyStyle()

@@ -12,6 +12,7 @@
 #include "core/settingsbindings.h"
 #include "core/settingskeys.h"
 #include "platform/widgets/comboex.h"
+#include "platform/system/handover.h"
 #include "platform/widgets/rebar.h"
 #include "tests/support/scriptedbackend.h"
 #include "platform/storage/settingsstore.h"
@@ -22,7 +23,9 @@
 #include "support/responder.h"
 #include "platform/system/apppath.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QAbstractButton>
@@ -72,6 +75,16 @@ void changeField(const SettingsBindings::Field& field)
         field);
 }
 
+// The engine's reports of a main-frame load of url, to its completion.
+void loadPage(frmDocument* doc, const QString& url)
+{
+    ScriptedBackend* page = backendOf(doc);
+    page->emitNavigation(QUrl(url));
+    page->emitLoadStarted(QUrl(url));
+    page->emitUrlChanged(QUrl(url));
+    page->emitLoadFinished(QUrl(url), true);
+}
+
 void resetRecords()
 {
     OptGeneral = {};
@@ -86,6 +99,26 @@ void resetRecords()
     AutoFormFill = ProtectCreditInfo = false;
     CreditInfoPassword.clear();
     OpenDocumentCount = 0;
+}
+
+// Typed into the active tab's bar, with a selection of what stood there.
+void typeIntoBar(const QString& text, Qt::KeyboardModifiers enter = Qt::NoModifier)
+{
+    QTest::mouseClick(fMain->AddressBar->lineEdit(), Qt::LeftButton);
+    QTRY_VERIFY(fMain->g_Focus);
+    QWidget* bar = QApplication::focusWidget();
+    QTest::keyClick(bar, Qt::Key_Home);
+    QTest::keyClick(bar, Qt::Key_End, Qt::ShiftModifier);
+    QTest::keyClicks(bar, text);
+    QTest::keyClick(bar, Qt::Key_Return, enter);
+}
+
+QUrl lastNavigation(ScriptedBackend* page)
+{
+    for (qsizetype i = page->calls().size() - 1; i >= 0; --i)
+        if (page->calls().at(i).name == "navigate")
+            return page->calls().at(i).args.first().toUrl();
+    return QUrl();
 }
 } // namespace
 
@@ -109,6 +142,11 @@ private slots:
     void closingRenumbers();
     void typedListRules_data();
     void typedListRules();
+    void tabSwitchLoadsNothing_data();
+    void tabSwitchLoadsNothing();
+    void altDSelectsTheAddress();
+    void passwordsAreNotKept();
+    void scriptAddressesFromOutside();
     void tabClickActions_data();
     void tabClickActions();
     void downloadOptions_data();
@@ -147,6 +185,7 @@ private slots:
 
 private:
     void makeFrame();
+    bool activeFrame();
     frmDocument* open(const QString& url);
     TestSupport::DialogResponder* m_responder = nullptr;
 };
@@ -189,6 +228,13 @@ void TestFrame::makeFrame()
     fMain = new frmMain();
     fMain->Load();
     fMain->show();
+}
+
+// Keys and focus changes reach the frame only while its window is active.
+bool TestFrame::activeFrame()
+{
+    fMain->activateWindow();
+    return QTest::qWaitForWindowActive(fMain);
 }
 
 frmDocument* TestFrame::open(const QString& url)
@@ -453,22 +499,166 @@ void TestFrame::typedListRules()
     QFETCH(QString, text);
     QFETCH(QStringList, expected);
     makeFrame();
-    open("http://127.0.0.1/x");
+    QVERIFY(activeFrame());
+    frmDocument* doc = open("http://127.0.0.1/x");
     fMain->AddressBar->Clear();
     for (const char* s : {"c", "b", "a"})
         fMain->InsertTypedAddress(s);
+    ScriptedBackend* page = backendOf(doc);
+    page->clearCalls();
     if (how == "newtab") {
         fMain->LoadNewDoc(text);
-    } else {
-        fMain->AddressBar->SetText(text);
-        CtrlKeyDown = how == "ctrlenter";
-        if (how == "choose")
-            fMain->AddressBar_Click();
-        else
-            fMain->AddressBar_KeyDown(13, 0);
-        CtrlKeyDown = false;
+        QCOMPARE(fMain->TypedAddresses(), expected);
+        return;
     }
+    if (how == "choose") {
+        QTest::mouseClick(fMain->AddressBar->lineEdit(), Qt::LeftButton);
+        QTRY_VERIFY(fMain->g_Focus);
+        QWidget* bar = QApplication::focusWidget();
+        QTest::keyClick(bar, Qt::Key_Down, Qt::AltModifier);
+        QAbstractItemView* list = fMain->AddressBar->view();
+        QTRY_VERIFY(list->isVisible());
+        QTest::keyClick(list, Qt::Key_Home);
+        for (int i = 0; i < fMain->TypedAddresses().indexOf(text); ++i)
+            QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Return);
+        QTRY_VERIFY(!list->isVisible());
+    } else {
+        typeIntoBar(text, how == "ctrlenter" ? Qt::ControlModifier : Qt::NoModifier);
+    }
+    QCoreApplication::processEvents();
     QCOMPARE(fMain->TypedAddresses(), expected);
+    // One navigation, to the text the bar shows.
+    QCOMPARE(page->callNames().count("navigate"), 1);
+    QCOMPARE(page->calls().last().args.first().toUrl(), QUrl::fromUserInput(fMain->AddressBar->Text()));
+}
+
+void TestFrame::tabSwitchLoadsNothing_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("ctrl+tab") << int(Qt::Key_Tab) << int(Qt::ControlModifier);
+    QTest::newRow("ctrl+shift+tab") << int(Qt::Key_Backtab) << int(Qt::ControlModifier | Qt::ShiftModifier);
+}
+
+// A document's activation writes its address into the bar and moves the focus
+// through it: that is no choice from the list, so nothing is loaded again and
+// the typed list stays as it was.
+void TestFrame::tabSwitchLoadsNothing()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    makeFrame();
+    QVERIFY(activeFrame());
+    QList<frmDocument*> docs;
+    for (const char* url : {"http://127.0.0.1/1", "http://127.0.0.1/2"}) {
+        frmDocument* doc = open(url);
+        loadPage(doc, url);
+        docs << doc;
+    }
+    QTRY_COMPARE(fMain->AddressBar->Text(), QString("http://127.0.0.1/2"));
+    const QStringList typed = fMain->TypedAddresses();
+    for (frmDocument* doc : docs)
+        backendOf(doc)->clearCalls();
+    for (int round = 0; round < 2; ++round) {
+        frmDocument* before = fMain->ActiveDocument();
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QTest::keyClick(focus, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTRY_VERIFY(fMain->ActiveDocument() != before);
+        QCOMPARE(fMain->AddressBar->Text(), fMain->ActiveDocument()->LocationURL());
+    }
+    QCoreApplication::processEvents();
+    for (frmDocument* doc : docs)
+        QCOMPARE(backendOf(doc)->callNames(), QStringList());
+    QCOMPARE(fMain->TypedAddresses(), typed);
+}
+
+// Alt+D from the page: the bar's whole text is selected, so what is typed next
+// replaces it.
+void TestFrame::altDSelectsTheAddress()
+{
+    makeFrame();
+    QVERIFY(activeFrame());
+    frmDocument* doc = open("http://127.0.0.1/p1.html");
+    loadPage(doc, "http://127.0.0.1/p1.html");
+    QTRY_COMPARE(fMain->AddressBar->Text(), QString("http://127.0.0.1/p1.html"));
+    doc->WebBrowser1->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(!fMain->g_Focus);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier);
+    QTRY_VERIFY(fMain->g_Focus);
+    QTest::keyClicks(QApplication::focusWidget(), "example.org");
+    QCOMPARE(fMain->AddressBar->Text(), QString("example.org"));
+    // Again while the bar already has the focus and its text is edited.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier);
+    QTest::keyClicks(QApplication::focusWidget(), "second.example");
+    QCOMPARE(fMain->AddressBar->Text(), QString("second.example"));
+}
+
+// The page loads with the password of its address; nothing keeps it: not the
+// typed list, the saved documents, nor the captions before the title.
+void TestFrame::passwordsAreNotKept()
+{
+    SaveSetting("Settings", "HistoryCount", "1");
+    SaveSetting("Settings", "HistorySite1", "http://old:pw0@127.0.0.1/old");
+    SettingsStore::Sync();
+    makeFrame();
+    QVERIFY(activeFrame());
+    frmDocument* doc = open("http://user:pw1@127.0.0.1/a");
+    ScriptedBackend* page = backendOf(doc);
+    QCOMPARE(lastNavigation(page).password(), QString("pw1"));
+    QCOMPARE(fMain->TypedAddresses().first(), QString("http://user@127.0.0.1/a"));
+    QVERIFY2(!doc->Caption().contains("pw1"), qPrintable(doc->Caption()));
+    QVERIFY2(!fMain->vbalDTabControl1->Caption(1).contains("pw1"), qPrintable(fMain->vbalDTabControl1->Caption(1)));
+    QVERIFY(!ExistingInstance<frmNavigator>()->RowCaption(1).contains("pw1"));
+
+    typeIntoBar("http://bob:pw2@127.0.0.1/b");
+    QCOMPARE(lastNavigation(page).password(), QString("pw2"));
+    QCOMPARE(fMain->TypedAddresses().first(), QString("http://bob@127.0.0.1/b"));
+    // The engine reports the address as it loaded it; the open pages are saved
+    // at each completion and at exit.
+    loadPage(doc, "http://bob:pw2@127.0.0.1/b");
+    fMain->HistoryCleanerHook = [](int) { return true; };
+    fMain->Unload();
+    QTRY_VERIFY(!fMain);
+    QFile ini(SettingsStore::FilePath());
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    const QByteArray stored = ini.readAll();
+    for (const char* secret : {"pw0", "pw1", "pw2"})
+        QVERIFY2(!stored.contains(secret), secret);
+    QCOMPARE(GetSetting("Settings", "Document1", ""), QString("http://bob@127.0.0.1/b"));
+    QVERIFY(stored.contains("http://old@127.0.0.1/old"));
+}
+
+// A script address from a shortcut file or another start's hand-over is
+// neither opened nor kept; typed into the bar for the active page it runs.
+void TestFrame::scriptAddressesFromOutside()
+{
+    makeFrame();
+    QVERIFY(activeFrame());
+    frmDocument* doc = open("http://127.0.0.1/x");
+    ScriptedBackend* page = backendOf(doc);
+    const QStringList typed = fMain->TypedAddresses();
+    const QString shortcut = AppPath() + "/script.url";
+    {
+        QFile f(shortcut);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[InternetShortcut]\r\nURL=javascript:alert('shortcut')\r\n");
+    }
+    fMain->LoadNewDoc(shortcut);
+    QFile::remove(shortcut);
+    HandOver::Record record;
+    record.data = QByteArray("JavaScript:alert('handed over')");
+    record.cbData = int32_t(record.data.size());
+    record.dwData = uint32_t(record.data.size());
+    MainCode::MainWindowProc(record);
+    QCOMPARE(fMain->DocumentCount(), 1);
+    QCOMPARE(fMain->ActiveDocument(), doc);
+    QCOMPARE(fMain->TypedAddresses(), typed);
+
+    page->clearCalls();
+    typeIntoBar("javascript:void(document.title='typed')");
+    QCOMPARE(lastNavigation(page).scheme(), QString("javascript"));
 }
 
 void TestFrame::tabClickActions_data()

@@ -7,6 +7,7 @@
 #include "core/frmmain.h"
 #include "core/globals.h"
 #include "core/maincode.h"
+#include "platform/widgets/comboex.h"
 #include "platform/system/instancefolder.h"
 #include "platform/storage/settingsstore.h"
 #include "platform/widgets/statusbar.h"
@@ -17,6 +18,9 @@
 #include "support/httpserver.h"
 #include "support/launcher.h"
 
+#include <QDir>
+#include <QLineEdit>
+#include <QFile>
 #include <QTimer>
 
 using namespace TestSupport;
@@ -45,6 +49,8 @@ private slots:
     void crashedPageSaysSoAndReloads();
     void travelLogMenus();
     void cookiesGoneAfterExitCleaning();
+    void scriptAddressesFromOutsideNeverRun();
+    void typedTextBecomesAnAddress();
 
 private:
     void makeFrame();
@@ -250,6 +256,98 @@ void TestFrameEngine::cookiesGoneAfterExitCleaning()
     stopProgram(second.get(), 60000);
     SaveSetting("History", "CleanCookies", "False");
     SettingsStore::Sync();
+}
+
+// A script address on the command line, handed over by a later start, or in a
+// shortcut file named so, is not opened (it would fetch its page) nor kept in
+// the typed list.
+void TestFrameEngine::scriptAddressesFromOutsideNeverRun()
+{
+    for (const char* p : {"/ran1", "/ran2", "/ran3", "/seen"})
+        m_http.addPage(p, "<html><head><title>page</title></head><body>page</body></html>");
+    auto script = [&](const char* path) { return QString("javascript:location.href='%1'").arg(m_http.url(path).toString()); };
+    const QString shortcut = QDir::homePath() + "/script.url";
+    {
+        QFile f(shortcut);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(("[InternetShortcut]\r\nURL=" + script("/ran3") + "\r\n").toUtf8());
+    }
+    auto first = startProgram({script("/ran1")});
+    // The first start has its frame up once it listens for hand-overs.
+    const auto folder = InstanceFolder::Path();
+    QVERIFY(folder);
+    const QString socket = *folder + "/TesvaranV100_APPLICATION." + QString::number(first->processId());
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(socket), 60000);
+    for (const QString& handed : {script("/ran2"), shortcut, m_http.url("/seen").toString()}) {
+        auto later = runProgram({handed});
+        QCOMPARE(later->exitCode(), 0);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(m_http.wasRequested("/seen"), 60000);
+    stopProgram(first.get(), 60000);
+    QFile::remove(shortcut);
+    for (const char* p : {"/ran1", "/ran2", "/ran3"})
+        QVERIFY2(!m_http.wasRequested(p), p);
+    SettingsStore::Sync();
+    const int count = GetSetting("Settings", "HistoryCount", "0").toInt();
+    QVERIFY(count >= 1);
+    QCOMPARE(GetSetting("Settings", QString("HistorySite%1").arg(count), ""), m_http.url("/seen").toString());
+    for (int i = 1; i <= count; ++i) {
+        const QString entry = GetSetting("Settings", QString("HistorySite%1").arg(i), "");
+        QVERIFY2(!entry.contains("javascript", Qt::CaseInsensitive), qPrintable(entry));
+    }
+}
+
+// Typed into the bar of the active tab and entered: the text is made into an
+// address; a failure shows the engine's own error page, not a silent blank
+// one; after the load the bar shows the page's real address.
+void TestFrameEngine::typedTextBecomesAnAddress()
+{
+    fMain = new frmMain();
+    fMain->Load();
+    fMain->show();
+    fMain->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(fMain));
+    fMain->LoadNewDoc(m_http.url("/A").toString());
+    frmDocument* doc = fMain->ActiveDocument();
+    QVERIFY(doc);
+    QSignalSpy complete(doc->WebBrowser1, &WebBrowser::DocumentComplete);
+    QTRY_VERIFY_WITH_TIMEOUT(complete.count() == 1, 30000);
+
+    struct Case {
+        QString typed;
+        QString path; // fetched from the test server; empty: an address that fails
+    };
+    const QList<Case> cases{{QString("127.0.0.1:%1/B").arg(m_http.port()), "/B"},
+                            {"no such words", ""},
+                            {"nosuchhostname", ""}};
+    for (const Case& c : cases) {
+        const int before = m_http.requestCount(c.path);
+        const int completed = complete.count();
+        QTest::mouseClick(fMain->AddressBar->lineEdit(), Qt::LeftButton);
+        QTRY_VERIFY(fMain->g_Focus);
+        QWidget* bar = QApplication::focusWidget();
+        QTest::keyClick(bar, Qt::Key_Home);
+        QTest::keyClick(bar, Qt::Key_End, Qt::ShiftModifier);
+        QTest::keyClicks(bar, c.typed);
+        QTest::keyClick(bar, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(complete.count() > completed, 30000);
+        if (!c.path.isEmpty()) {
+            QCOMPARE(m_http.requestCount(c.path), before + 1);
+            QTRY_COMPARE_WITH_TIMEOUT(fMain->AddressBar->Text(), m_http.url(c.path).toString(), 10000);
+            continue;
+        }
+        // The engine's error page names the address it could not open.
+        const QString host = c.typed.section(' ', 0, 0);
+        QTRY_VERIFY2_WITH_TIMEOUT(doc->LocationName().contains(host), qPrintable(doc->LocationName()), 10000);
+        QVERIFY2(doc->LocationURL() != "about:blank", qPrintable(doc->LocationURL()));
+        // The bar shows the failed page's address, or keeps the words when the
+        // engine has none to show.
+        QCOMPARE(fMain->AddressBar->Text(), doc->LocationURL().isEmpty() ? c.typed : doc->LocationURL());
+    }
+    fMain->HistoryCleanerHook = [](int) { return true; };
+    fMain->Unload();
+    QTRY_VERIFY(!fMain);
+    DestroyFrame();
 }
 
 TESVARAN_TEST_MAIN(TestFrameEngine)

@@ -38,7 +38,15 @@ QUrl urlFromText(const QString& text)
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return QUrl(QStringLiteral("about:blank"));
-    return QUrl::fromUserInput(trimmed);
+    const QUrl url = QUrl::fromUserInput(trimmed);
+    if (url.isValid())
+        return url;
+    // Words that make no address (a blank in a host name): still an http
+    // address, so the engine shows its own error page for it, not a blank one.
+    QUrl words;
+    words.setScheme(QStringLiteral("http"));
+    words.setPath(trimmed);
+    return words;
 }
 
 // "Name: value" lines, CR LF or LF separated.

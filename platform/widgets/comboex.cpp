@@ -10,6 +10,8 @@
 #include <QPersistentModelIndex>
 #include <QWheelEvent>
 
+#include <utility>
+
 namespace {
 constexpr int ImageRole = Qt::UserRole + 1;
 }
@@ -26,7 +28,15 @@ ComboEx::ComboEx(QWidget* parent, Style style) : QComboBox(parent)
                 emit Change();
         });
     }
-    connect(this, &QComboBox::activated, this, [this] { emit Click(); });
+    // QComboBox also raises `activated` for Return in the edit field and for the
+    // focus leaving it with the text of an entry; only a choice from the open
+    // list is a Click.
+    connect(this, &QComboBox::activated, this, [this] {
+        if (std::exchange(m_choosing, false))
+            emit Click();
+    });
+    if (QLineEdit* edit = lineEdit())
+        edit->installEventFilter(this);
 }
 
 // Runs a change of the list and puts the edit field and the selection back as
@@ -154,8 +164,15 @@ void ComboEx::showPopup()
 
 void ComboEx::hidePopup()
 {
+    const bool wasOpen = m_listOpen;
     QComboBox::hidePopup();
     listClosed();
+    if (!wasOpen)
+        return;
+    // A choice is reported at once after this; a list closed without one leaves
+    // nothing behind once the event loop runs again.
+    m_choosing = true;
+    QMetaObject::invokeMethod(this, [this] { m_choosing = false; }, Qt::QueuedConnection);
 }
 
 void ComboEx::listClosed()
@@ -168,6 +185,8 @@ void ComboEx::listClosed()
 
 bool ComboEx::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == lineEdit() && (event->type() == QEvent::KeyPress || event->type() == QEvent::FocusOut))
+        m_choosing = false;
     // The popup can also close without hidePopup (the window system hides it).
     if (event->type() == QEvent::Hide && watched == view()->window())
         listClosed();
@@ -177,6 +196,10 @@ bool ComboEx::eventFilter(QObject* watched, QEvent* event)
 void ComboEx::focusInEvent(QFocusEvent* event)
 {
     QComboBox::focusInEvent(event);
+    const Qt::FocusReason reason = event->reason();
+    if (QLineEdit* edit = lineEdit();
+        edit && reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+        edit->selectAll();
     if (!m_focusReported) {
         m_focusReported = true;
         emit GotFocus();
@@ -185,6 +208,7 @@ void ComboEx::focusInEvent(QFocusEvent* event)
 
 void ComboEx::focusOutEvent(QFocusEvent* event)
 {
+    m_choosing = false;
     QComboBox::focusOutEvent(event);
     if (!m_focusReported || m_listOpen || event->reason() == Qt::PopupFocusReason)
         return;
@@ -199,6 +223,7 @@ void ComboEx::focusOutEvent(QFocusEvent* event)
 void ComboEx::keyPressEvent(QKeyEvent* event)
 {
     const int code = VbInput::KeyCode(event->key(), event->modifiers());
+    m_choosing = false;
     if (code != 0)
         emit KeyDown(code, VbInput::ShiftState(event->modifiers()));
     QComboBox::keyPressEvent(event);
@@ -214,5 +239,6 @@ void ComboEx::wheelEvent(QWheelEvent* event)
         event->ignore();
         return;
     }
+    m_choosing = false;
     QComboBox::wheelEvent(event);
 }

@@ -12,9 +12,15 @@
 // - Change: the edit field's text changed, by typing or by code (SetText,
 //   SetListIndex, a choice from the list); never raised by the list-only
 //   style, which has no edit field.
-// - Click: the user chose an entry (from the list, or with the arrow keys or
-//   the wheel while the combo has the focus). The list has already closed.
-//   Selecting by code raises no Click.
+// - Click: the user chose an entry from the open list (by mouse, or by the
+//   arrow keys and Enter in the list). The list has already closed. Nothing
+//   else raises it: not selecting by code, not Enter in the edit field or the
+//   focus leaving it while its text equals an entry (QComboBox reports those
+//   as `activated` too), not the arrow keys or the wheel on the closed combo,
+//   which only change the text.
+// - The edit field's whole text is selected when the focus comes to it other
+//   than by a mouse click, a popup closing or the window's activation, so
+//   what is typed next replaces it.
 // - KeyDown(keyCode, shift): a key pressed in the combo, as virtual-key code and
 //   shift bits (1 Shift, 2 Ctrl, 4 Alt), before the combo handles the key.
 //   Enter stays with the combo after that, so a dialog's default button does
@@ -91,4 +97,7 @@ private:
     bool m_quiet = false;
     bool m_listOpen = false;
     bool m_focusReported = false;
+    // Set from the list's closing until QComboBox reports the choice (it closes
+    // the list first); anything else that reaches the combo clears it.
+    bool m_choosing = false;
 };
