@@ -1,5 +1,6 @@
 #include "frmmain.h"
 
+#include "core/addressbar.h"
 #include "core/blacklist.h"
 #include "core/firstpage.h"
 #include "core/frmdocument.h"
@@ -184,14 +185,7 @@ frmMain::frmMain() : QMainWindow(nullptr), Form(this)
     FavoritesTimer = new VbTimer(this);
     HistoryTimer = new VbTimer(this);
 
-    connect(AddressBar, &ComboEx::GotFocus, this, &frmMain::AddressBar_GotFocus);
-    connect(AddressBar, &ComboEx::LostFocus, this, &frmMain::AddressBar_LostFocus);
-    connect(AddressBar, &ComboEx::ListOpen, this, &frmMain::AddressBar_ListOpen);
-    connect(AddressBar, &ComboEx::ListClosed, this, &frmMain::AddressBar_ListClosed);
-    connect(AddressBar, &ComboEx::Change, this, &frmMain::AddressBar_Change);
-    connect(AddressBar, &ComboEx::Click, this, &frmMain::AddressBar_Click);
-    connect(AddressBar, &ComboEx::KeyDown, this, &frmMain::AddressBar_KeyDown);
-    connect(Go, &QPushButton::clicked, this, &frmMain::Go_Click);
+    m_addressBar = new ::AddressBar(this);
     connect(vbalDTabControl1, &TabStrip::TabClick, this, &frmMain::vbalDTabControl1_TabClick);
     connect(vbalDTabControl1, &TabStrip::TabDoubleClick, this, &frmMain::vbalDTabControl1_TabDoubleClick);
     connect(vbalDTabControl1, &TabStrip::TabClose, this, &frmMain::vbalDTabControl1_TabClose);
@@ -835,7 +829,7 @@ void frmMain::LoadNewDoc(const QString& target)
         return;
     vbalDTabControl1->SetShrinkMarker(tab, QString());
     doc->ModifyTabCaption(tab, doc->LocationName());
-    InsertTypedAddressOnTop(url);
+    m_addressBar->InsertTypedAddressOnTop(url);
 }
 
 // ---- tabs -----------------------------------------------------------------------
@@ -998,71 +992,5 @@ void frmMain::SwitchTab(bool backwards)
 
 // ---- the address bar ------------------------------------------------------------
 
-QStringList frmMain::TypedAddresses() const
-{
-    QStringList list;
-    for (int i = 0; i < AddressBar->Count(); ++i)
-        list << AddressBar->ItemText(i);
-    return list;
-}
-
-// The typed list keeps no password; the page itself loads with it.
-void frmMain::InsertTypedAddress(const QString& text)
-{
-    AddressBar->InsertItem(0, OutsideAddress::WithoutPassword(text), 4);
-}
-
-void frmMain::InsertTypedAddressOnTop(const QString& text)
-{
-    const QString kept = OutsideAddress::WithoutPassword(text);
-    if (AddressBar->Count() == 0 || AddressBar->ItemText(0) != kept)
-        InsertTypedAddress(kept);
-}
-
-void frmMain::AddressBar_GotFocus() { g_Focus = true; }
-void frmMain::AddressBar_LostFocus() { g_Focus = false; }
-void frmMain::AddressBar_ListOpen() { bAddressListOpen = true; }
-void frmMain::AddressBar_ListClosed() { bAddressListOpen = false; }
-void frmMain::AddressBar_Change() { Go->setEnabled(!AddressBar->Text().isEmpty()); }
-
-void frmMain::AddressBar_Click()
-{
-    const QString text = AddressBar->Text();
-    if (bAddressListOpen || text.isEmpty())
-        return;
-    frmDocument* doc = ActiveDocument();
-    if (!doc) {
-        LoadNewDoc(text);
-        return;
-    }
-    doc->NavigateDoc(text);
-    InsertTypedAddressOnTop(text);
-}
-
-void frmMain::AddressBar_KeyDown(int keyCode, int)
-{
-    if (keyCode != 13)
-        return;
-    if (CtrlKeyDown)
-        AddressBar->SetText("http://www." + AddressBar->Text() + ".com");
-    const QString text = AddressBar->Text();
-    if (text.isEmpty())
-        return;
-    frmDocument* doc = ActiveDocument();
-    if (!doc || goNew->isChecked()) {
-        LoadNewDoc(text);
-    } else {
-        doc->SetCaption(QString());
-        doc->NavigateDoc(text);
-    }
-    if (!TypedAddresses().contains(OutsideAddress::WithoutPassword(text)))
-        InsertTypedAddress(text);
-}
-
-void frmMain::Go_Click()
-{
-    if (goNew->isChecked())
-        LoadNewDoc(AddressBar->Text());
-    else
-        AddressBar_Click();
-}
+QStringList frmMain::TypedAddresses() const { return m_addressBar->TypedAddresses(); }
+void frmMain::InsertTypedAddress(const QString& text) { m_addressBar->InsertTypedAddress(text); }

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+class AddressBar;
 class ComboEx;
 class MdiArea;
 class PopupMenu;
@@ -79,21 +80,10 @@ public:
     void Picture7_Click();
     void Picture8_Click();
 
-    // Address bar handlers.
-    void AddressBar_GotFocus();
-    void AddressBar_LostFocus();
-    void AddressBar_ListOpen();
-    void AddressBar_ListClosed();
-    void AddressBar_Change();
-    void AddressBar_Click();
-    void AddressBar_KeyDown(int keyCode, int shift);
-    void Go_Click();
     // The address bar's list, top first.
     QStringList TypedAddresses() const;
-    // Both keep the address without its password.
+    // Keeps the address without its password.
     void InsertTypedAddress(const QString& text);
-    // Unless it already stands at the top.
-    void InsertTypedAddressOnTop(const QString& text);
 
     // Controls.
     MdiArea* MdiArea1 = nullptr;
@@ -116,8 +106,8 @@ public:
     cMediaProgress* cProgress = nullptr;
 
     bool g_bClosing = false;
+    // The address bar has the focus.
     bool g_Focus = false;
-    bool bAddressListOpen = false;
     QString g_sNextSkin;
 
     // The seven run-time menus.
@@ -177,4 +167,6 @@ private:
     void showDocument(QMdiSubWindow* sub);
 
     FrameKeyboardHook* m_hook = nullptr;
+    // The address bar's behaviour (its widgets are the frame's).
+    ::AddressBar* m_addressBar = nullptr;
 };
