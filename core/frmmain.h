@@ -19,6 +19,7 @@ class QTabWidget;
 class QToolButton;
 class ReBar;
 class StatusBarEx;
+class TabActions;
 class TabStrip;
 class VbTimer;
 class cMediaProgress;
@@ -66,19 +67,14 @@ public:
     void Back();
     void Forward();
 
-    // Tab strip handlers and tab actions.
+    // Tab strip handlers and the tab commands.
     void vbalDTabControl1_TabClick(int tab, int button, int shift, int x, int y);
-    void vbalDTabControl1_TabDoubleClick(int tab);
     void vbalDTabControl1_TabClose(int tab);
-    void vbalDTabControl1_BarClick(int button, int shift, int x, int y);
-    void DoTabAction(frmDocument* doc, int tab, int action, int x, int y);
     void mnuViewTabsResetAll();
     void mnuViewTabsShrinkAll();
     void mnuViewTabsShrinkActive();
     void mnuViewTabsShrinkAllbutActive();
     void mnuTabToggleShrink();
-    void Picture7_Click();
-    void Picture8_Click();
 
     // The address bar's list, top first.
     QStringList TypedAddresses() const;
@@ -155,7 +151,6 @@ private:
     void RemoveTrayIcon();
     void CheckDefaultBrowser();
     void OpenFirstPage();
-    void SwitchTab(bool backwards);
     void onSubWindowActivated(QMdiSubWindow* sub);
     QPointer<frmDocument> m_activeDoc;
     // The first pages (the saved session included) have been opened.
@@ -169,4 +164,6 @@ private:
     FrameKeyboardHook* m_hook = nullptr;
     // The address bar's behaviour (its widgets are the frame's).
     ::AddressBar* m_addressBar = nullptr;
+    // The tab strip's and its buttons' behaviour.
+    TabActions* m_tabActions = nullptr;
 };
