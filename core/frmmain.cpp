@@ -76,10 +76,7 @@ public:
         case A::Stop: m_frame->mnuNavigateStop(); break;
         case A::NextTab: m_frame->m_tabActions->SwitchTab(false); break;
         case A::PreviousTab: m_frame->m_tabActions->SwitchTab(true); break;
-        case A::CloseActiveDocument:
-            if (frmDocument* doc = m_frame->ActiveDocument())
-                doc->Unload();
-            break;
+        case A::CloseActiveDocument: m_frame->ForActiveDocument([](frmDocument* doc) { doc->Unload(); }); break;
         case A::Home: m_frame->Home1(); break;
         case A::NewDocument: m_frame->LoadNewDoc(OptSites.SitesHome1); break;
         case A::FileOpen: m_frame->mnuFileOpen(); break;
@@ -625,17 +622,9 @@ void frmMain::RemoveTrayIcon() {}
 void frmMain::CheckDefaultBrowser() {}
 void frmMain::ModifyMenu() {}
 void frmMain::mnuViewQSearch() {}
-void frmMain::mnuEditResetFont()
-{
-    if (frmDocument* doc = ActiveDocument())
-        doc->ResetZoom();
-}
+void frmMain::mnuEditResetFont() { ForActiveDocument(&frmDocument::ResetZoom); }
 
-void frmMain::mnuNavigateStop()
-{
-    if (frmDocument* doc = ActiveDocument())
-        doc->StopDoc();
-}
+void frmMain::mnuNavigateStop() { ForActiveDocument(&frmDocument::StopDoc); }
 
 void frmMain::Home1()
 {
@@ -647,17 +636,9 @@ void frmMain::Home1()
 
 void frmMain::NewHome1() { LoadNewDoc(OptSites.SitesHome1); }
 
-void frmMain::Back()
-{
-    if (frmDocument* doc = ActiveDocument())
-        doc->GoBackDoc();
-}
+void frmMain::Back() { ForActiveDocument(&frmDocument::GoBackDoc); }
 
-void frmMain::Forward()
-{
-    if (frmDocument* doc = ActiveDocument())
-        doc->GoForwardDoc();
-}
+void frmMain::Forward() { ForActiveDocument(&frmDocument::GoForwardDoc); }
 
 void frmMain::mnuFileOpen()
 {

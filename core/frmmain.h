@@ -7,6 +7,8 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <functional>
+
 class AddressBar;
 class ComboEx;
 class MdiArea;
@@ -152,6 +154,13 @@ private:
     void CheckDefaultBrowser();
     void OpenFirstPage();
     void onSubWindowActivated(QMdiSubWindow* sub);
+    // The commands that act on the active document do nothing without one.
+    template <typename Op>
+    void ForActiveDocument(Op op)
+    {
+        if (frmDocument* doc = ActiveDocument())
+            std::invoke(op, doc);
+    }
     QPointer<frmDocument> m_activeDoc;
     // The first pages (the saved session included) have been opened.
     bool m_sessionOpened = false;
