@@ -64,30 +64,47 @@ public:
 
     bool HasActiveDocument() const override { return m_frame->ActiveDocument() != nullptr; }
 
-    void Run(Shortcuts::Action action) override
-    {
-        using A = Shortcuts::Action;
-        switch (action) {
-        case A::FocusAddressBar:
-            m_frame->goNew->setFocus();
-            QCoreApplication::processEvents();
-            m_frame->AddressBar->setFocus();
-            break;
-        case A::Stop: m_frame->mnuNavigateStop(); break;
-        case A::NextTab: m_frame->m_tabActions->SwitchTab(false); break;
-        case A::PreviousTab: m_frame->m_tabActions->SwitchTab(true); break;
-        case A::CloseActiveDocument: m_frame->ForActiveDocument([](frmDocument* doc) { doc->Unload(); }); break;
-        case A::Home: m_frame->Home1(); break;
-        case A::NewDocument: m_frame->LoadNewDoc(OptSites.SitesHome1); break;
-        case A::FileOpen: m_frame->mnuFileOpen(); break;
-        case A::QuickSearch: m_frame->mnuViewQSearch(); break;
-        case A::None: break;
-        }
-    }
+    void Run(Shortcuts::Action action) override;
 
 private:
+    // What each shortcut does on the frame; an action not listed does nothing.
+    struct Binding {
+        Shortcuts::Action action;
+        void (*run)(frmMain& frame);
+    };
+    static const Binding kBindings[];
+
     frmMain* m_frame;
 };
+
+const FrameKeyboardHook::Binding FrameKeyboardHook::kBindings[] = {
+    {Shortcuts::Action::FocusAddressBar,
+     [](frmMain& f) {
+         // Away and back: the bar sees the focus arrive, and selects its text, even
+         // when it had it already.
+         f.goNew->setFocus();
+         QCoreApplication::processEvents();
+         f.AddressBar->setFocus();
+     }},
+    {Shortcuts::Action::Stop, [](frmMain& f) { f.mnuNavigateStop(); }},
+    {Shortcuts::Action::NextTab, [](frmMain& f) { f.m_tabActions->SwitchTab(false); }},
+    {Shortcuts::Action::PreviousTab, [](frmMain& f) { f.m_tabActions->SwitchTab(true); }},
+    {Shortcuts::Action::CloseActiveDocument,
+     [](frmMain& f) { f.ForActiveDocument([](frmDocument* doc) { doc->Unload(); }); }},
+    {Shortcuts::Action::Home, [](frmMain& f) { f.Home1(); }},
+    {Shortcuts::Action::NewDocument, [](frmMain& f) { f.LoadNewDoc(OptSites.SitesHome1); }},
+    {Shortcuts::Action::FileOpen, [](frmMain& f) { f.mnuFileOpen(); }},
+    {Shortcuts::Action::QuickSearch, [](frmMain& f) { f.mnuViewQSearch(); }},
+};
+
+void FrameKeyboardHook::Run(Shortcuts::Action action)
+{
+    for (const Binding& binding : kBindings)
+        if (binding.action == action) {
+            binding.run(*m_frame);
+            return;
+        }
+}
 
 namespace {
 frmNavigator* navigator() { return frmNavigator::Default(); }
