@@ -1,5 +1,6 @@
 #include "frmmain.h"
 
+#include "core/addressbar.h"
 #include "core/blacklist.h"
 #include "core/firstpage.h"
 #include "core/frmdocument.h"
@@ -14,6 +15,7 @@
 #include "core/settingsbindings.h"
 #include "core/settingskeys.h"
 #include "core/strings.h"
+#include "core/tabactions.h"
 #include "core/typedaddresses.h"
 #include "interface/cmediaprogress.h"
 #include "interface/favorites.h"
@@ -38,7 +40,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCursor>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -63,33 +64,47 @@ public:
 
     bool HasActiveDocument() const override { return m_frame->ActiveDocument() != nullptr; }
 
-    void Run(Shortcuts::Action action) override
-    {
-        using A = Shortcuts::Action;
-        switch (action) {
-        case A::FocusAddressBar:
-            m_frame->goNew->setFocus();
-            QCoreApplication::processEvents();
-            m_frame->AddressBar->setFocus();
-            break;
-        case A::Stop: m_frame->mnuNavigateStop(); break;
-        case A::NextTab: m_frame->SwitchTab(false); break;
-        case A::PreviousTab: m_frame->SwitchTab(true); break;
-        case A::CloseActiveDocument:
-            if (frmDocument* doc = m_frame->ActiveDocument())
-                doc->Unload();
-            break;
-        case A::Home: m_frame->Home1(); break;
-        case A::NewDocument: m_frame->LoadNewDoc(OptSites.SitesHome1); break;
-        case A::FileOpen: m_frame->mnuFileOpen(); break;
-        case A::QuickSearch: m_frame->mnuViewQSearch(); break;
-        case A::None: break;
-        }
-    }
+    void Run(Shortcuts::Action action) override;
 
 private:
+    // What each shortcut does on the frame; an action not listed does nothing.
+    struct Binding {
+        Shortcuts::Action action;
+        void (*run)(frmMain& frame);
+    };
+    static const Binding kBindings[];
+
     frmMain* m_frame;
 };
+
+const FrameKeyboardHook::Binding FrameKeyboardHook::kBindings[] = {
+    {Shortcuts::Action::FocusAddressBar,
+     [](frmMain& f) {
+         // Away and back: the bar sees the focus arrive, and selects its text, even
+         // when it had it already.
+         f.goNew->setFocus();
+         QCoreApplication::processEvents();
+         f.AddressBar->setFocus();
+     }},
+    {Shortcuts::Action::Stop, [](frmMain& f) { f.mnuNavigateStop(); }},
+    {Shortcuts::Action::NextTab, [](frmMain& f) { f.m_tabActions->SwitchTab(false); }},
+    {Shortcuts::Action::PreviousTab, [](frmMain& f) { f.m_tabActions->SwitchTab(true); }},
+    {Shortcuts::Action::CloseActiveDocument,
+     [](frmMain& f) { f.ForActiveDocument([](frmDocument* doc) { doc->Unload(); }); }},
+    {Shortcuts::Action::Home, [](frmMain& f) { f.Home1(); }},
+    {Shortcuts::Action::NewDocument, [](frmMain& f) { f.LoadNewDoc(OptSites.SitesHome1); }},
+    {Shortcuts::Action::FileOpen, [](frmMain& f) { f.mnuFileOpen(); }},
+    {Shortcuts::Action::QuickSearch, [](frmMain& f) { f.mnuViewQSearch(); }},
+};
+
+void FrameKeyboardHook::Run(Shortcuts::Action action)
+{
+    for (const Binding& binding : kBindings)
+        if (binding.action == action) {
+            binding.run(*m_frame);
+            return;
+        }
+}
 
 namespace {
 frmNavigator* navigator() { return frmNavigator::Default(); }
@@ -184,20 +199,8 @@ frmMain::frmMain() : QMainWindow(nullptr), Form(this)
     FavoritesTimer = new VbTimer(this);
     HistoryTimer = new VbTimer(this);
 
-    connect(AddressBar, &ComboEx::GotFocus, this, &frmMain::AddressBar_GotFocus);
-    connect(AddressBar, &ComboEx::LostFocus, this, &frmMain::AddressBar_LostFocus);
-    connect(AddressBar, &ComboEx::ListOpen, this, &frmMain::AddressBar_ListOpen);
-    connect(AddressBar, &ComboEx::ListClosed, this, &frmMain::AddressBar_ListClosed);
-    connect(AddressBar, &ComboEx::Change, this, &frmMain::AddressBar_Change);
-    connect(AddressBar, &ComboEx::Click, this, &frmMain::AddressBar_Click);
-    connect(AddressBar, &ComboEx::KeyDown, this, &frmMain::AddressBar_KeyDown);
-    connect(Go, &QPushButton::clicked, this, &frmMain::Go_Click);
-    connect(vbalDTabControl1, &TabStrip::TabClick, this, &frmMain::vbalDTabControl1_TabClick);
-    connect(vbalDTabControl1, &TabStrip::TabDoubleClick, this, &frmMain::vbalDTabControl1_TabDoubleClick);
-    connect(vbalDTabControl1, &TabStrip::TabClose, this, &frmMain::vbalDTabControl1_TabClose);
-    connect(vbalDTabControl1, &TabStrip::BarClick, this, &frmMain::vbalDTabControl1_BarClick);
-    connect(Picture7, &QToolButton::clicked, this, &frmMain::Picture7_Click);
-    connect(Picture8, &QToolButton::clicked, this, &frmMain::Picture8_Click);
+    m_addressBar = new ::AddressBar(this);
+    m_tabActions = new TabActions(this);
     connect(MdiArea1, &QMdiArea::subWindowActivated, this, &frmMain::onSubWindowActivated);
     // The mouse over the frame's client area lets the navigator shrink.
     MdiArea1->viewport()->setMouseTracking(true);
@@ -636,17 +639,9 @@ void frmMain::RemoveTrayIcon() {}
 void frmMain::CheckDefaultBrowser() {}
 void frmMain::ModifyMenu() {}
 void frmMain::mnuViewQSearch() {}
-void frmMain::mnuEditResetFont()
-{
-    if (frmDocument* doc = ActiveDocument())
-        doc->ResetZoom();
-}
+void frmMain::mnuEditResetFont() { ForActiveDocument(&frmDocument::ResetZoom); }
 
-void frmMain::mnuNavigateStop()
-{
-    if (frmDocument* doc = ActiveDocument())
-        doc->StopDoc();
-}
+void frmMain::mnuNavigateStop() { ForActiveDocument(&frmDocument::StopDoc); }
 
 void frmMain::Home1()
 {
@@ -658,17 +653,9 @@ void frmMain::Home1()
 
 void frmMain::NewHome1() { LoadNewDoc(OptSites.SitesHome1); }
 
-void frmMain::Back()
-{
-    if (frmDocument* doc = ActiveDocument())
-        doc->GoBackDoc();
-}
+void frmMain::Back() { ForActiveDocument(&frmDocument::GoBackDoc); }
 
-void frmMain::Forward()
-{
-    if (frmDocument* doc = ActiveDocument())
-        doc->GoForwardDoc();
-}
+void frmMain::Forward() { ForActiveDocument(&frmDocument::GoForwardDoc); }
 
 void frmMain::mnuFileOpen()
 {
@@ -835,234 +822,23 @@ void frmMain::LoadNewDoc(const QString& target)
         return;
     vbalDTabControl1->SetShrinkMarker(tab, QString());
     doc->ModifyTabCaption(tab, doc->LocationName());
-    InsertTypedAddressOnTop(url);
+    m_addressBar->InsertTypedAddressOnTop(url);
 }
 
 // ---- tabs -----------------------------------------------------------------------
 
 void frmMain::vbalDTabControl1_TabClick(int tab, int button, int shift, int x, int y)
 {
-    frmDocument* doc = DocumentAt(tab);
-    if (vbalDTabControl1->Tag().toInt() != 0)
-        return;
-    DoTabAction(doc, tab, 0, x, y);
-    int code = 0;
-    if (button == 1)
-        code = shift == 0 ? OptControl.ControlLeft : OptControl.ControlShiftLeft;
-    else
-        code = shift == 0 ? OptControl.ControlRight : OptControl.ControlShiftRight;
-    if (code != 0)
-        DoTabAction(doc, tab, code, x, y);
+    m_tabActions->vbalDTabControl1_TabClick(tab, button, shift, x, y);
 }
-
-void frmMain::vbalDTabControl1_TabDoubleClick(int tab)
-{
-    DoTabAction(DocumentAt(tab), tab, OptControl.ControlDouble, 0, 0);
-}
-
-void frmMain::vbalDTabControl1_TabClose(int)
-{
-    // The strip removes the closed tab itself, and its close button is always
-    // the active document's.
-    if (frmDocument* doc = ActiveDocument()) {
-        doc->bTabAlreadyDeleted = true;
-        doc->Unload();
-    }
-}
-
-void frmMain::vbalDTabControl1_BarClick(int button, int shift, int x, int y)
-{
-    if (button == 1 && shift == 2 && x == -1 && y == -1)
-        NewHome1();
-    else if (button == 2 && m_cNew) {
-        const QPoint p = QCursor::pos();
-        m_cNew->ShowPopupMenu(p.x(), p.y(), 0, -1);
-    }
-}
-
-void frmMain::DoTabAction(frmDocument* doc, int tab, int action, int, int)
-{
-    if (!doc)
-        return;
-    switch (action) {
-    case 0: BringToFront(doc); break;
-    case 1: doc->Unload(); break;
-    case 2:
-        vbalDTabControl1->SetShrinkMarker(tab, vbalDTabControl1->ShrinkMarker(tab).isEmpty() ? "1" : QString());
-        doc->ModifyTabCaption(tab, doc->LocationName());
-        break;
-    case 3: {
-        const QPoint p = QCursor::pos();
-        if (!m_cTabMenu)
-            break;
-        for (const char* key : {"mnuTabAutoRefresh1", "mnuTabAutoRefresh2", "mnuTabAutoRefresh5",
-                                "mnuTabAutoRefreshCustom", "mnuTabAutoRefreshStop"})
-            m_cTabMenu->setRadioCheck(m_cTabMenu->IndexForKey(key), false);
-        if (frmDocument* active = ActiveDocument()) {
-            const char* mark = "mnuTabAutoRefreshStop";
-            if (active->tmrAutoRefresh->Enabled()) {
-                const int interval = active->tmrAutoRefresh->Interval();
-                mark = interval == 60 ? "mnuTabAutoRefresh1" : interval == 120 ? "mnuTabAutoRefresh2"
-                    : interval == 300 ? "mnuTabAutoRefresh5" : "mnuTabAutoRefreshCustom";
-            }
-            m_cTabMenu->setRadioCheck(m_cTabMenu->IndexForKey(mark), true);
-        }
-        m_cTabMenu->ShowPopupMenu(p.x(), p.y(), 0, -1);
-        break;
-    }
-    case 4: doc->RefreshDoc(); break;
-    case 5: LoadNewDoc(doc->LocationURL()); break;
-    default: break;
-    }
-}
-
-namespace {
-enum class ShrinkWhich { All, Selected, Unselected };
-} // namespace
-
-static void shrinkTabs(frmMain* frame, ShrinkWhich which, bool toggle, const QString& marker)
-{
-    TabStrip* strip = frame->vbalDTabControl1;
-    const int selected = strip->SelectedTab();
-    for (int i = 1; i <= strip->Count(); ++i) {
-        if ((which == ShrinkWhich::Selected && i != selected) || (which == ShrinkWhich::Unselected && i == selected))
-            continue;
-        strip->SetShrinkMarker(i, toggle ? (strip->ShrinkMarker(i).isEmpty() ? "1" : QString()) : marker);
-        if (frmDocument* doc = frame->DocumentAt(i))
-            doc->ModifyTabCaption(i, doc->LocationName());
-    }
-}
-
-void frmMain::mnuViewTabsResetAll() { shrinkTabs(this, ShrinkWhich::All, false, QString()); }
-void frmMain::mnuViewTabsShrinkAll() { shrinkTabs(this, ShrinkWhich::All, false, "1"); }
-void frmMain::mnuViewTabsShrinkActive() { shrinkTabs(this, ShrinkWhich::Selected, false, "1"); }
-void frmMain::mnuViewTabsShrinkAllbutActive() { shrinkTabs(this, ShrinkWhich::Unselected, false, "1"); }
-void frmMain::mnuTabToggleShrink() { shrinkTabs(this, ShrinkWhich::Selected, true, QString()); }
-
-void frmMain::Picture7_Click()
-{
-    // Horizontal tiling: full-width bands, one per document, top to bottom.
-    const QList<QMdiSubWindow*> subs = MdiArea1->subWindowList();
-    if (subs.isEmpty())
-        return;
-    const QRect area = MdiArea1->viewport()->rect();
-    const int h = qMax(1, area.height() / int(subs.size()));
-    for (int i = 0; i < subs.size(); ++i) {
-        subs[i]->showNormal();
-        subs[i]->setGeometry(0, i * h, area.width(), h);
-    }
-}
-
-void frmMain::Picture8_Click()
-{
-    // A cascade, each window a step further in than the one before. The area's
-    // own cascade sizes the windows by their size hints, which leaves our
-    // frameless documents a few pixels large: they keep most of the area here.
-    const QList<QMdiSubWindow*> subs = MdiArea1->subWindowList();
-    if (subs.isEmpty())
-        return;
-    QMdiSubWindow* active = MdiArea1->currentSubWindow();
-    const QRect area = MdiArea1->viewport()->rect();
-    constexpr int step = 24;
-    const int n = int(subs.size());
-    const int w = qMax(area.width() - step * (n - 1), area.width() * 2 / 3);
-    const int h = qMax(area.height() - step * (n - 1), area.height() * 2 / 3);
-    const int rows = qMax(1, qMin((area.width() - w) / step, (area.height() - h) / step) + 1);
-    for (int i = 0; i < n; ++i) {
-        subs[i]->showNormal();
-        subs[i]->setGeometry(area.x() + (i % rows) * step, area.y() + (i % rows) * step, w, h);
-        subs[i]->raise();
-    }
-    if (active) {
-        active->raise();
-        MdiArea1->setActiveSubWindow(active);
-    }
-}
-
-void frmMain::SwitchTab(bool backwards)
-{
-    const int n = vbalDTabControl1->Count();
-    if (n <= 1)
-        return;
-    int sel = vbalDTabControl1->SelectedTab();
-    if (sel < 1)
-        sel = backwards ? 2 : 0;
-    int next = backwards ? sel - 1 : sel + 1;
-    if (next > n)
-        next = 1;
-    if (next < 1)
-        next = n;
-    vbalDTabControl1->SetSelectedTab(next);
-    vbalDTabControl1_TabClick(next, 1, 0, 0, 0);
-}
+void frmMain::vbalDTabControl1_TabClose(int tab) { m_tabActions->vbalDTabControl1_TabClose(tab); }
+void frmMain::mnuViewTabsResetAll() { m_tabActions->mnuViewTabsResetAll(); }
+void frmMain::mnuViewTabsShrinkAll() { m_tabActions->mnuViewTabsShrinkAll(); }
+void frmMain::mnuViewTabsShrinkActive() { m_tabActions->mnuViewTabsShrinkActive(); }
+void frmMain::mnuViewTabsShrinkAllbutActive() { m_tabActions->mnuViewTabsShrinkAllbutActive(); }
+void frmMain::mnuTabToggleShrink() { m_tabActions->mnuTabToggleShrink(); }
 
 // ---- the address bar ------------------------------------------------------------
 
-QStringList frmMain::TypedAddresses() const
-{
-    QStringList list;
-    for (int i = 0; i < AddressBar->Count(); ++i)
-        list << AddressBar->ItemText(i);
-    return list;
-}
-
-// The typed list keeps no password; the page itself loads with it.
-void frmMain::InsertTypedAddress(const QString& text)
-{
-    AddressBar->InsertItem(0, OutsideAddress::WithoutPassword(text), 4);
-}
-
-void frmMain::InsertTypedAddressOnTop(const QString& text)
-{
-    const QString kept = OutsideAddress::WithoutPassword(text);
-    if (AddressBar->Count() == 0 || AddressBar->ItemText(0) != kept)
-        InsertTypedAddress(kept);
-}
-
-void frmMain::AddressBar_GotFocus() { g_Focus = true; }
-void frmMain::AddressBar_LostFocus() { g_Focus = false; }
-void frmMain::AddressBar_ListOpen() { bAddressListOpen = true; }
-void frmMain::AddressBar_ListClosed() { bAddressListOpen = false; }
-void frmMain::AddressBar_Change() { Go->setEnabled(!AddressBar->Text().isEmpty()); }
-
-void frmMain::AddressBar_Click()
-{
-    const QString text = AddressBar->Text();
-    if (bAddressListOpen || text.isEmpty())
-        return;
-    frmDocument* doc = ActiveDocument();
-    if (!doc) {
-        LoadNewDoc(text);
-        return;
-    }
-    doc->NavigateDoc(text);
-    InsertTypedAddressOnTop(text);
-}
-
-void frmMain::AddressBar_KeyDown(int keyCode, int)
-{
-    if (keyCode != 13)
-        return;
-    if (CtrlKeyDown)
-        AddressBar->SetText("http://www." + AddressBar->Text() + ".com");
-    const QString text = AddressBar->Text();
-    if (text.isEmpty())
-        return;
-    frmDocument* doc = ActiveDocument();
-    if (!doc || goNew->isChecked()) {
-        LoadNewDoc(text);
-    } else {
-        doc->SetCaption(QString());
-        doc->NavigateDoc(text);
-    }
-    if (!TypedAddresses().contains(OutsideAddress::WithoutPassword(text)))
-        InsertTypedAddress(text);
-}
-
-void frmMain::Go_Click()
-{
-    if (goNew->isChecked())
-        LoadNewDoc(AddressBar->Text());
-    else
-        AddressBar_Click();
-}
+QStringList frmMain::TypedAddresses() const { return m_addressBar->TypedAddresses(); }
+void frmMain::InsertTypedAddress(const QString& text) { m_addressBar->InsertTypedAddress(text); }

@@ -7,6 +7,9 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <functional>
+
+class AddressBar;
 class ComboEx;
 class MdiArea;
 class PopupMenu;
@@ -18,6 +21,7 @@ class QTabWidget;
 class QToolButton;
 class ReBar;
 class StatusBarEx;
+class TabActions;
 class TabStrip;
 class VbTimer;
 class cMediaProgress;
@@ -65,35 +69,19 @@ public:
     void Back();
     void Forward();
 
-    // Tab strip handlers and tab actions.
+    // Tab strip handlers and the tab commands.
     void vbalDTabControl1_TabClick(int tab, int button, int shift, int x, int y);
-    void vbalDTabControl1_TabDoubleClick(int tab);
     void vbalDTabControl1_TabClose(int tab);
-    void vbalDTabControl1_BarClick(int button, int shift, int x, int y);
-    void DoTabAction(frmDocument* doc, int tab, int action, int x, int y);
     void mnuViewTabsResetAll();
     void mnuViewTabsShrinkAll();
     void mnuViewTabsShrinkActive();
     void mnuViewTabsShrinkAllbutActive();
     void mnuTabToggleShrink();
-    void Picture7_Click();
-    void Picture8_Click();
 
-    // Address bar handlers.
-    void AddressBar_GotFocus();
-    void AddressBar_LostFocus();
-    void AddressBar_ListOpen();
-    void AddressBar_ListClosed();
-    void AddressBar_Change();
-    void AddressBar_Click();
-    void AddressBar_KeyDown(int keyCode, int shift);
-    void Go_Click();
     // The address bar's list, top first.
     QStringList TypedAddresses() const;
-    // Both keep the address without its password.
+    // Keeps the address without its password.
     void InsertTypedAddress(const QString& text);
-    // Unless it already stands at the top.
-    void InsertTypedAddressOnTop(const QString& text);
 
     // Controls.
     MdiArea* MdiArea1 = nullptr;
@@ -116,8 +104,8 @@ public:
     cMediaProgress* cProgress = nullptr;
 
     bool g_bClosing = false;
+    // The address bar has the focus.
     bool g_Focus = false;
-    bool bAddressListOpen = false;
     QString g_sNextSkin;
 
     // The seven run-time menus.
@@ -165,8 +153,14 @@ private:
     void RemoveTrayIcon();
     void CheckDefaultBrowser();
     void OpenFirstPage();
-    void SwitchTab(bool backwards);
     void onSubWindowActivated(QMdiSubWindow* sub);
+    // The commands that act on the active document do nothing without one.
+    template <typename Op>
+    void ForActiveDocument(Op op)
+    {
+        if (frmDocument* doc = ActiveDocument())
+            std::invoke(op, doc);
+    }
     QPointer<frmDocument> m_activeDoc;
     // The first pages (the saved session included) have been opened.
     bool m_sessionOpened = false;
@@ -177,4 +171,8 @@ private:
     void showDocument(QMdiSubWindow* sub);
 
     FrameKeyboardHook* m_hook = nullptr;
+    // The address bar's behaviour (its widgets are the frame's).
+    ::AddressBar* m_addressBar = nullptr;
+    // The tab strip's and its buttons' behaviour.
+    TabActions* m_tabActions = nullptr;
 };
