@@ -2,7 +2,9 @@
 // /bin/true started the same way), and the time from its exec until the running
 // instance requests the handed-over page (against the baseline engine, already
 // running, told the address on its standard input). Then the later start's own
-// cost when it finds no frame to hand over to.
+// cost when it finds no frame to hand over to. And how many libraries the later
+// start maps (from its own /proc/<pid>/maps as it ends, against /bin/true's), so
+// that a heavy library creeping back into the launcher shows at a glance.
 #include "harness/benchprogram.h"
 #include "harness/benchutil.h"
 #include "harness/browserrun.h"
@@ -12,7 +14,14 @@
 #include "platform/system/namedmutex.h"
 #include "support/launcher.h"
 
+#include <QFile>
+#include <QSet>
+
 #include <optional>
+#include <signal.h>
+#include <sys/ptrace.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 using Program = BrowserRun::Program;
@@ -25,6 +34,72 @@ std::optional<double> runToExit(const QString& program, const QStringList& args,
     if (!p.start(program, args, env) || !p.waitFinished(kStepTimeoutMs) || !p.finishedNs())
         return std::nullopt;
     return Bench::msBetween(p.startedNs(), *p.finishedNs());
+}
+
+// The shared objects in a process's maps: each file-backed mapping whose name
+// has ".so" in it, counted once.
+int sharedObjectsIn(const QByteArray& maps)
+{
+    QSet<QByteArray> found;
+    for (const QByteArray& line : maps.split('\n')) {
+        const qsizetype slash = line.indexOf('/');
+        if (slash < 0)
+            continue;
+        const QByteArray path = line.mid(slash).trimmed();
+        if (path.mid(path.lastIndexOf('/')).contains(".so"))
+            found.insert(path);
+    }
+    return int(found.size());
+}
+
+// Runs the program traced and holds it as it ends (PTRACE_O_TRACEEXIT), when
+// its maps still show every library it loaded, dlopen included. The count of
+// shared objects, or nullopt when the program could not be watched so.
+std::optional<int> librariesMappedAtExit(const QString& program, const QStringList& args,
+                                         const QProcessEnvironment& env)
+{
+    QList<QByteArray> argStore{program.toLocal8Bit()}, envStore;
+    for (const QString& a : args)
+        argStore.append(a.toLocal8Bit());
+    for (const QString& e : env.toStringList())
+        envStore.append(e.toLocal8Bit());
+    QList<char*> argv, envp;
+    for (QByteArray& a : argStore)
+        argv.append(a.data());
+    for (QByteArray& e : envStore)
+        envp.append(e.data());
+    argv.append(nullptr);
+    envp.append(nullptr);
+
+    const pid_t pid = ::fork();
+    if (pid < 0)
+        return std::nullopt;
+    if (pid == 0) {
+        ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+        ::execve(argv[0], argv.data(), envp.data());
+        ::_exit(127);
+    }
+    std::optional<int> count;
+    int status = 0;
+    // The first stop is the exec.
+    if (::waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status)) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+        return std::nullopt;
+    }
+    ::ptrace(PTRACE_SETOPTIONS, pid, nullptr, reinterpret_cast<void*>(PTRACE_O_TRACEEXIT | PTRACE_O_EXITKILL));
+    ::ptrace(PTRACE_CONT, pid, nullptr, nullptr);
+    while (::waitpid(pid, &status, 0) == pid && WIFSTOPPED(status)) {
+        int signal = WSTOPSIG(status);
+        if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8))) {
+            QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+            if (maps.open(QIODevice::ReadOnly))
+                count = sharedObjectsIn(maps.readAll());
+            signal = 0;
+        }
+        ::ptrace(PTRACE_CONT, pid, nullptr, reinterpret_cast<void*>(intptr_t(signal)));
+    }
+    return count;
 }
 
 struct Handed {
@@ -76,6 +151,13 @@ int main(int argc, char** argv)
                 });
             exitPairs.report("later start exec to exit", "ms", "/bin/true");
             requestPairs.report("later start exec to page request", "ms", "tesvaran_baseline told on stdin");
+            const auto ours = librariesMappedAtExit(TestSupport::programPath(),
+                                                    {site.page(site.nextId("maps")).toString()}, browser.environment());
+            const auto floor = librariesMappedAtExit("/bin/true", {}, env);
+            if (ours && floor)
+                Bench::report("later start: libraries mapped", *ours, "libraries", *floor, "/bin/true");
+            else
+                Bench::reportNotMeasured("later start: libraries mapped", "the start could not be traced");
         } else {
             Bench::reportNotMeasured("later start exec to exit", "the first instance or the baseline did not come up");
         }

@@ -7,19 +7,15 @@
 #include "core/optionrecords.h"
 #include "core/outsideaddress.h"
 #include "platform/system/apppath.h"
-#include "platform/system/handover.h"
-#include "platform/system/namedmutex.h"
+#include "platform/system/handoverserver.h"
 #include "platform/forms/osidentity.h"
 #include "platform/system/sessionend.h"
 #include "platform/browser/wbcustomizer.h"
 #include "platform/browser/webbrowser.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QMenu>
 #include <QPointer>
-#include <QUrl>
 
 #include <cstdio>
 #include <memory>
@@ -27,15 +23,7 @@
 
 namespace MainCode {
 
-intptr_t InstanceMutex = 0;
-intptr_t RunningInstanceWindow = 0;
-
 namespace {
-NamedMutex& instanceLock()
-{
-    static NamedMutex lock;
-    return lock;
-}
 // Belongs to the marked frame and goes with it.
 QPointer<HandOver::Server>& server()
 {
@@ -69,13 +57,8 @@ bool InitCommonCtrls()
 
 bool IsFirstInstance(const QString& mutexName)
 {
-    const NamedMutex::Result r = instanceLock().Acquire(mutexName);
-    if (r == NamedMutex::Result::AlreadyHeld) {
-        InstanceMutex = 0;
+    if (!InstanceStart::TakeInstanceLock(mutexName))
         return false;
-    }
-    // A lock that could not be made at all still counts as the first instance.
-    InstanceMutex = instanceLock().IsHeld() ? 1 : 0;
     // A frame taking the lock back (behind the tray password) is found again.
     if (InstanceMutex && markedFrame() && server())
         server()->Listen(kWindowProperty);
@@ -84,10 +67,7 @@ bool IsFirstInstance(const QString& mutexName)
 
 void ReleaseInstanceMutex()
 {
-    if (InstanceMutex != 0) {
-        instanceLock().Release();
-        InstanceMutex = 0;
-    }
+    InstanceStart::ReleaseInstanceLock();
     // While the lock is free a new start runs as its own instance; it must not
     // find (and open pages in) this locked, hidden frame.
     if (server())
@@ -106,24 +86,6 @@ void MarkMainWindow(QWidget* frame)
 bool IsMainWindow(const QWidget* window)
 {
     return window && window->property(kWindowProperty).toInt() == 1;
-}
-
-void FindRunningInstance()
-{
-    // Waits while the instance that holds the lock is still starting; should the
-    // lock come free meanwhile, this start has taken it (InstanceMutex is set).
-    const int fd = HandOver::ConnectToRunningInstance(kWindowProperty, HandOver::kReadyTimeoutMs,
-                                                      [] { return !IsFirstInstance(kMutexName); });
-    // Stored one above the descriptor so that 0 keeps meaning "not found".
-    RunningInstanceWindow = fd < 0 ? 0 : intptr_t(fd) + 1;
-}
-
-void SendCommandLine(intptr_t window, const QString& text, int32_t length)
-{
-    if (window <= 0)
-        return;
-    // dwData is the caller's length in characters.
-    HandOver::SendAndWait(int(window - 1), HandOver::EncodeRecord(uint32_t(length), text));
 }
 
 void HookMainWindow(QWidget* frame)
@@ -153,37 +115,6 @@ void MainWindowProc(const HandOver::Record& record)
     fMain->SetWindowState(FormWindowState::Normal);
     if (OptGeneral.TrayPassword.isEmpty())
         fMain->SetVisible(true);
-}
-
-QString CommandLine(const QStringList& arguments)
-{
-    return arguments.mid(1).join(QLatin1Char(' '));
-}
-
-QString StripCommandQuotes(const QString& text)
-{
-    if (!text.startsWith(QLatin1Char('"')))
-        return text;
-    if (text.size() < 2)
-        return QString();
-    return text.mid(1, text.size() - 2);
-}
-
-QString AbsoluteCommandTarget(const QString& text, const QString& workingDir)
-{
-    if (text.isEmpty())
-        return text;
-    const QUrl url(text);
-    // A query or a fragment belongs to the page; a path would lose it.
-    if (url.isLocalFile() && !url.hasQuery() && !url.hasFragment())
-        return url.toLocalFile();
-    // Only an existing file or folder is a path; "example.com" stays an address.
-    if (QDir::isRelativePath(text) && url.scheme().isEmpty()) {
-        const QFileInfo fi(QDir(workingDir), text);
-        if (fi.exists())
-            return fi.absoluteFilePath();
-    }
-    return text;
 }
 
 namespace {
@@ -236,7 +167,7 @@ void ShowTravelLogMenu(bool isBack, int16_t x, int16_t y)
         doc->NavigateDoc(url);
 }
 
-int Main(int argc, char** argv)
+int RunFirstInstance(int argc, char** argv)
 {
     InitCommonCtrls();
     IsWinNT = OsIdentity::kIsWinNT;
@@ -245,28 +176,7 @@ int Main(int argc, char** argv)
     CreditInfoUnlocked = false;
     NoModalDialog = true;
 
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
-    const QString command = AbsoluteCommandTarget(StripCommandQuotes(CommandLine(arguments)), QDir::currentPath());
-
-    if (!IsFirstInstance(kMutexName)) {
-        // A later start: no application object, no window, no engine.
-        FindRunningInstance();
-        if (RunningInstanceWindow != 0) {
-            SendCommandLine(RunningInstanceWindow, command, int32_t(command.size()));
-            return 0;
-        }
-        if (InstanceMutex == 0) {
-            // The address itself is not repeated: it may carry a password.
-            std::fputs("tesvaran: the running instance did not become ready; the command line was not handed over\n",
-                       stderr);
-            return 1;
-        }
-        // The instance that was starting ended before it was ready: this start
-        // is the first instance now.
-    }
-    g_startCommand = CommandLine(arguments);
+    g_startCommand = CommandLine(InstanceStart::Arguments(argc, argv));
 
     AppPaths::PrepareEngineEnvironment();
     AppPaths::PrepareApplicationAttributes();

@@ -1,5 +1,10 @@
 #pragma once
-// Program entry, single instance and the hand-over of a later start's command line.
+// The first instance: its entry (RunFirstInstance, which the browser module's
+// entry calls once the launcher, core/main.cpp, has decided that this start is
+// the first), its side of the single instance and the hand-over. The launcher's part lives in
+// InstanceStart; its names are MainCode's too.
+#include "core/instancestart.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -11,41 +16,32 @@ namespace HandOver { struct Record; }
 
 namespace MainCode {
 
-inline constexpr char kAppPrefix[] = "TesvaranV100";
-inline constexpr char kMutexName[] = "TesvaranV100_APPLICATION_MUTEX";
-inline constexpr char kWindowProperty[] = "TesvaranV100_APPLICATION";
+using InstanceStart::kAppPrefix;
+using InstanceStart::kMutexName;
+using InstanceStart::kWindowProperty;
+using InstanceStart::InstanceMutex;
+using InstanceStart::RunningInstanceWindow;
+using InstanceStart::FindRunningInstance;
+using InstanceStart::SendCommandLine;
+using InstanceStart::CommandLine;
+using InstanceStart::StripCommandQuotes;
+using InstanceStart::AbsoluteCommandTarget;
 
-// Handle of the single-instance lock; 0 when it is not held.
-extern intptr_t InstanceMutex;
-// Connection to the frame of an already running instance; 0 until found.
-extern intptr_t RunningInstanceWindow;
-
-// The entry procedure. Returns the process exit code.
-int Main(int argc, char** argv);
+// The first instance, once it holds the lock: the application, the frame and
+// its event loop. Returns the process exit code.
+int RunFirstInstance(int argc, char** argv);
 
 bool InitCommonCtrls();
+// Takes the lock (InstanceStart::TakeInstanceLock); a marked frame taking it
+// back listens again.
 bool IsFirstInstance(const QString& mutexName);
+// Frees the lock and stops the marked frame's listening.
 void ReleaseInstanceMutex();
 void MarkMainWindow(QWidget* frame);
-// Sets RunningInstanceWindow to the running frame, waiting (bounded) while the
-// instance is still starting. Takes the lock when it comes free meanwhile.
-void FindRunningInstance();
 bool IsMainWindow(const QWidget* window);
-void SendCommandLine(intptr_t window, const QString& text, int32_t length);
 void HookMainWindow(QWidget* frame);
 void UnhookMainWindow(QWidget* frame);
 void MainWindowProc(const HandOver::Record& record);
-
-// The command line of this start as one text: the arguments after the program's
-// path joined by blanks.
-QString CommandLine(const QStringList& arguments);
-// The quote rule: a text that begins with a double quote loses its first and
-// then its last character; fewer than two characters give the empty text.
-QString StripCommandQuotes(const QString& text);
-// Makes what another working directory would misread absolute: a relative path
-// that exists becomes absolute, a file: URL without query and fragment becomes
-// its local path.
-QString AbsoluteCommandTarget(const QString& text, const QString& workingDir);
 
 } // namespace MainCode
 

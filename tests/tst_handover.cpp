@@ -3,6 +3,7 @@
 
 #include "core/maincode.h"
 #include "platform/system/handover.h"
+#include "platform/system/handoverserver.h"
 #include "platform/system/instancefolder.h"
 
 #include <QDir>

@@ -3,6 +3,7 @@
 
 #include "core/maincode.h"
 #include "platform/system/handover.h"
+#include "platform/system/handoverserver.h"
 #include "platform/system/instancefolder.h"
 #include "platform/forms/msgbox.h"
 #include "platform/system/namedmutex.h"
@@ -95,8 +96,10 @@ void TestStartup::laterStartHandsOverAndExits()
     m_http.addPage("/handed.html", "<html><head><title>Handed</title></head><body>over</body></html>");
 
     // Plugin loading is logged; a later start must load no platform plugin at all.
+    // The loader logs every library it maps: none of Qt Gui, Widgets or the engine.
     QProcessEnvironment debug;
     debug.insert("QT_DEBUG_PLUGINS", "1");
+    debug.insert("LD_DEBUG", "files");
     QSignalSpy fetched(&m_http, &HttpServer::requestReceived);
     auto second = runProgram({m_http.url("/handed.html").toString()}, 60000, debug);
     QCOMPARE(second->exitStatus(), QProcess::NormalExit);
@@ -104,6 +107,9 @@ void TestStartup::laterStartHandsOverAndExits()
     const QByteArray secondErr = second->readAllStandardError();
     QVERIFY2(!secondErr.contains("platforms"), secondErr.constData());
     QVERIFY2(!secondErr.contains("WebEngine"), secondErr.constData());
+    QVERIFY2(secondErr.contains("libQt6Core"), "the loader's trace is missing");
+    QVERIFY2(!secondErr.contains("libQt6Gui"), secondErr.constData());
+    QVERIFY2(!secondErr.contains("libQt6Widgets"), secondErr.constData());
 
     // The running instance opens the handed-over page in a document window.
     QTRY_VERIFY_WITH_TIMEOUT(m_http.wasRequested("/handed.html"), 60000);

@@ -42,6 +42,9 @@ public:
     void stop();
 
     const StartedProgram& process() const { return m_process; }
+    // The environment the program runs in (its own home); a later start in it
+    // hands over to this run.
+    QProcessEnvironment environment() const { return m_home.environment(); }
     qint64 pid() const { return m_process.pid(); }
 
 private:

@@ -10,20 +10,20 @@
 // The receiver answers one byte after it has handled the record, so the sender
 // waits exactly as long as the handling takes (bounded by the sender's time-out).
 //
+// Everything here needs Qt Core only and no event loop: a later start's
+// launcher links it without Qt Network. The receiving end is HandOver::Server
+// (platform/system/handoverserver.h).
+//
 // The receiver trusts nothing: peers of another user are refused, a record with a
 // size of 0 or less is dropped without effect, one above kMaxData or that stalls
 // mid-way is dropped, and no read ever blocks the receiving thread.
 #include <QByteArray>
 #include <QList>
-#include <QObject>
 #include <QString>
 
 #include <cstdint>
 #include <functional>
 #include <optional>
-
-class QLocalServer;
-class QLocalSocket;
 
 namespace HandOver {
 
@@ -89,29 +89,5 @@ int ConnectToRunningInstance(const QString& prefix, int waitMs = 0,
 // Sends the record on a connected descriptor and waits for the receiver's
 // answer or the time-out. Closes the descriptor. True when answered.
 bool SendAndWait(int fd, const QByteArray& wire, int timeoutMs = kSenderTimeoutMs);
-
-// The receiving end, living on the frame's thread.
-class Server : public QObject
-{
-    Q_OBJECT
-public:
-    explicit Server(QObject* parent = nullptr);
-    ~Server() override;
-
-    bool Listen(const QString& prefix);
-    void Close();
-    bool IsListening() const;
-    QString SocketPath() const;
-
-signals:
-    // A well-formed record from a peer of our own user, with cbData > 0. The
-    // peer is answered when the connected slots have returned.
-    void RecordReceived(const HandOver::Record& record);
-
-private:
-    void onNewConnection();
-    void onReadyRead(QLocalSocket* socket);
-    QLocalServer* m_server = nullptr;
-};
 
 } // namespace HandOver

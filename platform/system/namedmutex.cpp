@@ -36,3 +36,16 @@ void NamedMutex::Release()
         m_fd = -1;
     }
 }
+
+int NamedMutex::Detach()
+{
+    const int fd = m_fd;
+    m_fd = -1;
+    return fd;
+}
+
+void NamedMutex::Adopt(int fd)
+{
+    Release();
+    m_fd = fd < 0 ? -1 : fd;
+}

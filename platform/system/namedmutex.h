@@ -18,6 +18,11 @@ public:
     Result Acquire(const QString& name);
     void Release();
     bool IsHeld() const { return m_fd >= 0; }
+    // Gives up the held lock's descriptor without unlocking (-1 when none): the
+    // lock stays taken for as long as that descriptor is open.
+    int Detach();
+    // Holds the lock behind a descriptor from Detach (-1: nothing held).
+    void Adopt(int fd);
 
 private:
     int m_fd = -1;
