@@ -20,6 +20,27 @@ addEventListener('load', function () { fetch('/done' + location.search, {cache: 
 </body></html>
 )";
 
+// A page whose script renames it every kTitleIntervalMs once loaded: a clock or
+// a chat page, the title the only thing that changes.
+const QByteArray kTitlePage = R"(<!doctype html>
+<html><head><meta charset="utf-8"><title>Title 0</title></head>
+<body><p>This page changes its title on a timer.</p>
+<script>
+addEventListener('load', function () {
+  var n = 0;
+  setInterval(function () { document.title = 'Title ' + (++n); }, INTERVAL);
+  fetch('/done' + location.search, {cache: 'no-store'});
+});
+</script>
+</body></html>
+)";
+
+QByteArray titlePageText()
+{
+    QByteArray page = kTitlePage;
+    return page.replace("INTERVAL", QByteArray::number(BeaconSite::kTitleIntervalMs));
+}
+
 QString idOf(const QString& path, const QString& prefix)
 {
     return path.startsWith(prefix) ? path.mid(prefix.size()) : QString();
@@ -29,6 +50,7 @@ QString idOf(const QString& path, const QString& prefix)
 BeaconSite::BeaconSite()
 {
     m_http.addPage(QStringLiteral("/page.html"), kPage);
+    m_http.addPage(QStringLiteral("/title.html"), titlePageText());
     m_http.addPage(QStringLiteral("/done"), "ok", "text/plain");
     m_http.addPage(QStringLiteral("/favicon.ico"), QByteArray(), "image/x-icon");
     connect(&m_http, &TestSupport::HttpServer::requestReceived, this, &BeaconSite::onRequest);
@@ -48,6 +70,8 @@ QStringList BeaconSite::nextIds(const QString& prefix, int count)
 
 QUrl BeaconSite::page(const QString& id) const { return m_http.url(QStringLiteral("/page.html?id=") + id); }
 
+QUrl BeaconSite::titlePage(const QString& id) const { return m_http.url(QStringLiteral("/title.html?id=") + id); }
+
 QStringList BeaconSite::pages(const QStringList& ids) const
 {
     QStringList urls;
@@ -60,7 +84,9 @@ void BeaconSite::onRequest(const QString& path)
 {
     const qint64 now = Bench::nowNs();
     m_lastRequestNs = now;
-    const QString page = idOf(path, QStringLiteral("/page.html?id="));
+    QString page = idOf(path, QStringLiteral("/page.html?id="));
+    if (page.isEmpty())
+        page = idOf(path, QStringLiteral("/title.html?id="));
     if (!page.isEmpty() && !m_requested.contains(page))
         m_requested.insert(page, now);
     const QString done = idOf(path, QStringLiteral("/done?id="));

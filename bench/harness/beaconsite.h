@@ -26,6 +26,10 @@ public:
     // The page for an id: /page.html?id=<id>.
     QUrl page(const QString& id) const;
     QStringList pages(const QStringList& ids) const;
+    // A page that, once loaded, changes its title every kTitleIntervalMs:
+    // /title.html?id=<id>.
+    static constexpr int kTitleIntervalMs = 100;
+    QUrl titlePage(const QString& id) const;
 
     std::optional<qint64> requestedNs(const QString& id) const;
     std::optional<qint64> loadedNs(const QString& id) const;

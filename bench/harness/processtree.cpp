@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace ProcessTree {
 namespace {
@@ -16,6 +17,7 @@ struct Stat {
     char state = '?';
     qint64 ppid = 0;
     quint64 startTime = 0;
+    quint64 cpuTicks = 0; // user plus system time
 };
 
 // /proc/<pid>/stat: "pid (comm) state ppid ... starttime ..."; the command name
@@ -30,10 +32,12 @@ std::optional<Stat> readStat(qint64 pid)
     if (close < 0)
         return std::nullopt;
     const QList<QByteArray> fields = line.mid(close + 2).split(' ');
-    // Field 3 of the file (state) is index 0 here: ppid is field 4, starttime 22.
+    // Field 3 of the file (state) is index 0 here: ppid is field 4, utime 14,
+    // stime 15, starttime 22.
     if (fields.size() < 20)
         return std::nullopt;
-    return Stat{fields[0].isEmpty() ? '?' : fields[0].at(0), fields[1].toLongLong(), fields[19].toULongLong()};
+    return Stat{fields[0].isEmpty() ? '?' : fields[0].at(0), fields[1].toLongLong(), fields[19].toULongLong(),
+                fields[11].toULongLong() + fields[12].toULongLong()};
 }
 
 // The value in kB of the first line "<label> <n> kB" of a /proc file.
@@ -134,6 +138,15 @@ void EndSurvivors(const QList<Process>& processes, int graceMs)
     for (const Process& p : alive())
         ::kill(pid_t(p.pid), SIGKILL);
     Bench::waitUntil([&] { return alive().isEmpty(); }, 5000);
+}
+
+std::optional<double> CpuMs(qint64 pid)
+{
+    const auto s = readStat(pid);
+    static const long ticksPerSecond = sysconf(_SC_CLK_TCK);
+    if (!s || ticksPerSecond <= 0)
+        return std::nullopt;
+    return double(s->cpuTicks) * 1000.0 / double(ticksPerSecond);
 }
 
 } // namespace ProcessTree

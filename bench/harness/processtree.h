@@ -34,6 +34,10 @@ struct Memory {
 // Memory of root and all its descendants together.
 std::optional<Memory> MemoryOf(qint64 root);
 
+// CPU time (user plus system) the process itself has used so far, in ms; the
+// kernel counts it in clock ticks (usually 10 ms).
+std::optional<double> CpuMs(qint64 pid);
+
 // Waits up to graceMs for the processes to end by themselves, then kills those
 // still there (only the very same processes: id and start time must match).
 void EndSurvivors(const QList<Process>& processes, int graceMs);

@@ -2,7 +2,10 @@
 
 #include "platform/system/userfiles.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QHash>
+#include <QTimer>
 
 #include <sqlite3.h>
 
@@ -10,6 +13,7 @@
 #include <sys/stat.h>
 #include <memory>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -37,6 +41,12 @@ public:
         // SQLITE_ROW, SQLITE_DONE or an error code.
         int step() { return sqlite3_step(m_stmt); }
         bool run() { return step() == SQLITE_DONE; }
+        // Ready to run again with new values.
+        void reset()
+        {
+            sqlite3_reset(m_stmt);
+            sqlite3_clear_bindings(m_stmt);
+        }
         QString text(int column) const
         {
             const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
@@ -112,6 +122,66 @@ bool& recording()
     return on;
 }
 
+// A page may rename itself many times a second, and every statement outside a
+// transaction is a journal file and its syncs on the GUI thread. Title updates
+// therefore wait here briefly (the newest per address) and are written
+// together in one transaction; every read, Record and Close writes them first,
+// so no caller sees the difference.
+constexpr int kTitleWriteDelayMs = 1000;
+
+QHash<QString, QString>& pendingTitles()
+{
+    static QHash<QString, QString> titles;
+    return titles;
+}
+
+bool& titleWriteScheduled()
+{
+    static bool scheduled = false;
+    return scheduled;
+}
+
+bool writePendingTitles()
+{
+    titleWriteScheduled() = false;
+    QHash<QString, QString>& titles = pendingTitles();
+    if (titles.isEmpty())
+        return true;
+    const QHash<QString, QString> batch = std::exchange(titles, {});
+    Sqlite* d = db();
+    if (!d)
+        return false;
+    const bool inTransaction = d->exec("BEGIN");
+    auto stmt = d->prepare("UPDATE visits SET title = ?1 WHERE url = ?2");
+    bool ok = bool(stmt);
+    for (auto it = batch.cbegin(); stmt && it != batch.cend(); ++it) {
+        ok = stmt->bind(1, it.value()) && stmt->bind(2, it.key()) && stmt->run() && ok;
+        stmt->reset();
+    }
+    stmt.reset();
+    if (inTransaction)
+        ok = d->exec("COMMIT") && ok;
+    return ok;
+}
+
+void scheduleTitleWrite()
+{
+    if (titleWriteScheduled())
+        return;
+    auto* app = QCoreApplication::instance();
+    if (!app) {
+        writePendingTitles();
+        return;
+    }
+    static const bool atExit = [] {
+        qAddPostRoutine([] { writePendingTitles(); });
+        return true;
+    }();
+    (void)atExit;
+    titleWriteScheduled() = true;
+    QTimer::singleShot(kTitleWriteDelayMs, app, [] { writePendingTitles(); });
+}
+
 } // namespace
 
 QString UrlHistoryStore::FilePath() { return UserFiles::HistoryDatabase(); }
@@ -136,6 +206,8 @@ bool UrlHistoryStore::Record(const QUrl& url, const QString& title, const QDateT
     Sqlite* d = db();
     if (!d)
         return false;
+    // This visit's title replaces any waiting for the address.
+    pendingTitles().remove(StoredAddress(url));
     auto stmt = d->prepare("INSERT INTO visits(url, title, visited) VALUES(?1, ?2, ?3) "
                            "ON CONFLICT(url) DO UPDATE SET title = excluded.title, visited = excluded.visited");
     return stmt && stmt->bind(1, StoredAddress(url)) && stmt->bind(2, title)
@@ -146,15 +218,16 @@ bool UrlHistoryStore::UpdateTitle(const QUrl& url, const QString& title)
 {
     if (!recording() || !IsRecordable(url))
         return false;
-    Sqlite* d = db();
-    if (!d)
+    if (!db())
         return false;
-    auto stmt = d->prepare("UPDATE visits SET title = ?1 WHERE url = ?2");
-    return stmt && stmt->bind(1, title) && stmt->bind(2, StoredAddress(url)) && stmt->run();
+    pendingTitles().insert(StoredAddress(url), title);
+    scheduleTitleWrite();
+    return true;
 }
 
 std::optional<QList<UrlHistoryStore::Entry>> UrlHistoryStore::Snapshot(int max, const QDateTime& now)
 {
+    writePendingTitles();
     Sqlite* d = db();
     if (!d)
         return std::nullopt;
@@ -180,12 +253,22 @@ std::optional<QList<UrlHistoryStore::Entry>> UrlHistoryStore::Snapshot(int max, 
 
 bool UrlHistoryStore::Clear()
 {
+    // Every row goes, and with it what the waiting titles would have changed.
+    pendingTitles().clear();
     Sqlite* d = db();
     return d && d->exec("DELETE FROM visits");
 }
 
-void UrlHistoryStore::StopRecording() { recording() = false; }
+void UrlHistoryStore::StopRecording()
+{
+    writePendingTitles();
+    recording() = false;
+}
 void UrlHistoryStore::StartRecording() { recording() = true; }
 bool UrlHistoryStore::IsRecording() { return recording(); }
 
-void UrlHistoryStore::Close() { connection().reset(); }
+void UrlHistoryStore::Close()
+{
+    writePendingTitles();
+    connection().reset();
+}

@@ -88,7 +88,10 @@ bool TabStrip::SetCaption(int tab, const QString& caption)
 {
     if (!valid(tab))
         return false;
-    setTabText(tab - 1, shownCaption(caption));
+    // QTabBar lays the whole strip out again on every text set, even the same.
+    const QString shown = shownCaption(caption);
+    if (tabText(tab - 1) != shown)
+        setTabText(tab - 1, shown);
     return true;
 }
 
@@ -99,7 +102,8 @@ bool TabStrip::SetToolTipText(int tab, const QString& text)
     if (!valid(tab))
         return false;
     // Kept as given; event() shows it literally.
-    setTabToolTip(tab - 1, text);
+    if (tabToolTip(tab - 1) != text)
+        setTabToolTip(tab - 1, text);
     return true;
 }
 
