@@ -111,6 +111,7 @@ private slots:
 
     void leafClick_data();
     void leafClick();
+    void enterOnNodeOpensIt();
     void viewFavoritesShowsPane();
     void buttonsReload();
     void closeDuringSlowWalk();
@@ -438,6 +439,26 @@ void TestFavoritesTree::leafClick()
     QCOMPARE(lastNavigation(target).toString(), opened);
     if (newTab && first)
         QCOMPARE(lastNavigation(first), firstBefore);
+}
+
+void TestFavoritesTree::enterOnNodeOpensIt()
+{
+    shortcut("A.url", "http://a.example/");
+    shortcut("B.url", "http://b.example/");
+    makeFrame();
+    fMain->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(fMain));
+    KeyedTree* tree = fMain->TreeView1;
+    tree->setFocus();
+    QTRY_VERIFY(tree->hasFocus());
+    tree->setCurrentItem(tree->Node(1));
+    // Down twice: from the root past A to B, then Enter opens B.
+    QTest::keyClick(tree, Qt::Key_Down);
+    QTest::keyClick(tree, Qt::Key_Down);
+    QCOMPARE(fMain->DocumentCount(), 0); // moving does not open
+    QTest::keyClick(tree, Qt::Key_Return);
+    QCOMPARE(fMain->DocumentCount(), 1);
+    QCOMPARE(lastNavigation(fMain->DocumentAt(1)).toString(), QString("http://b.example/"));
 }
 
 void TestFavoritesTree::viewFavoritesShowsPane()
