@@ -23,6 +23,7 @@
 #include "platform/widgets/comboex.h"
 #include "platform/browser/doevents.h"
 #include "platform/browser/historycleaner.h"
+#include "platform/widgets/keyedtree.h"
 #include "platform/widgets/mdiarea.h"
 #include "platform/forms/msgbox.h"
 #include "platform/browser/pageviewhost.h"
@@ -49,6 +50,7 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -166,9 +168,14 @@ frmMain::frmMain() : QMainWindow(nullptr), Form(this)
     auto* favLayout = new QVBoxLayout(favorites);
     btnAdd = new QPushButton(favorites);
     btnOrganize = new QPushButton(favorites);
+    TreeView1 = new KeyedTree(favorites);
+    Favorites::SetFavoritesTree(TreeView1);
     favLayout->addWidget(btnAdd);
     favLayout->addWidget(btnOrganize);
-    favLayout->addStretch();
+    favLayout->addWidget(TreeView1, 1);
+    connect(TreeView1, &KeyedTree::NodeClick, this, &frmMain::TreeView1_NodeClick);
+    connect(btnAdd, &QPushButton::clicked, this, &frmMain::btnAdd_Click);
+    connect(btnOrganize, &QPushButton::clicked, this, &frmMain::btnOrganize_Click);
     sidebar->addTab(favorites, "Favorites");
     Text1 = new QPlainTextEdit;
     // Notes are not loaded or saved yet: a box that took typing would lose it at exit.
@@ -226,6 +233,11 @@ void frmMain::Form_Load() { MDIForm_Load(); }
 void frmMain::Form_Resize() { MDIForm_Resize(); }
 bool frmMain::Form_QueryUnload(UnloadMode mode)
 {
+    if (Favorites::FavoritesBusy) {
+        m_unloadAfterFavorites = true;
+        m_unloadAfterFavoritesMode = mode;
+        return true;
+    }
     MDIForm_QueryUnload(mode);
     return false;
 }
@@ -626,7 +638,17 @@ void frmMain::LoadSkinList()
     }
 }
 
-void frmMain::RefreshFavorites(bool) {}
+bool frmMain::RefreshFavorites(bool full)
+{
+    QPointer<frmMain> self(this);
+    const bool ran = Favorites::RefreshFavorites(full);
+    if (self && ran && m_unloadAfterFavorites) {
+        m_unloadAfterFavorites = false;
+        // After the handler that asked for the reload has returned.
+        QTimer::singleShot(0, this, [this, mode = m_unloadAfterFavoritesMode] { Unload(mode); });
+    }
+    return ran;
+}
 void frmMain::RefreshHistory() {}
 void frmMain::CloseHistory() {}
 void frmMain::LoadNotes() {}
@@ -842,3 +864,65 @@ void frmMain::mnuTabToggleShrink() { m_tabActions->mnuTabToggleShrink(); }
 
 QStringList frmMain::TypedAddresses() const { return m_addressBar->TypedAddresses(); }
 void frmMain::InsertTypedAddress(const QString& text) { m_addressBar->InsertTypedAddress(text); }
+
+// ---- favorites --------------------------------------------------------------
+
+void frmMain::TreeView1_NodeClick(QTreeWidgetItem* node)
+{
+    // Folders with entries open and close in the tree itself.
+    if (!node || node->childCount() > 0)
+        return;
+    const QString target = KeyedTree::Key(node);
+    // A shortcut that gave no address, or a script address from a shortcut file.
+    if (target.isEmpty() || !OutsideAddress::MayOpen(target))
+        return;
+    frmDocument* doc = ActiveDocument();
+    if (!doc || OptControl.ControlFavNew)
+        LoadNewDoc(target);
+    else
+        doc->NavigateDoc(target);
+}
+
+void frmMain::mnuViewFav()
+{
+    sidebar->show();
+    if (auto* split = qobject_cast<QSplitter*>(sidebar->parentWidget())) {
+        QList<int> sizes = split->sizes();
+        const int width = Twips::toPixelsX(3150);
+        if (sizes.size() >= 2) {
+            sizes[1] = qMax(0, sizes[0] + sizes[1] - width);
+            sizes[0] = width;
+            split->setSizes(sizes);
+        }
+    }
+    sidebar->setCurrentWidget(TreeView1->parentWidget());
+}
+
+void frmMain::mnuViewAddToFav()
+{
+    QString caption;
+    QString url;
+    if (frmDocument* doc = ActiveDocument()) {
+        caption = doc->Caption();
+        url = doc->LocationURL();
+    }
+    QPointer<frmMain> self(this);
+    AddToFavorites(caption, url, this);
+    DoEvents();
+    if (self && !IsUnloading())
+        RefreshFavorites(true);
+}
+
+void frmMain::mnuViewOrgFav()
+{
+    QPointer<frmMain> self(this);
+    OrganizeFavorites(this);
+    DoEvents();
+    if (self && !IsUnloading())
+        RefreshFavorites(true);
+}
+
+void frmMain::btnAdd_Click() { mnuViewAddToFav(); }
+void frmMain::btnOrganize_Click() { mnuViewOrgFav(); }
+QString frmMain::AddToFavorites(QString&, const QString&, QWidget*) { return QString(); }
+void frmMain::OrganizeFavorites(QWidget*) {}

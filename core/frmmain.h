@@ -24,6 +24,8 @@ class StatusBarEx;
 class TabActions;
 class TabStrip;
 class VbTimer;
+class KeyedTree;
+class QTreeWidgetItem;
 class cMediaProgress;
 class frmDocument;
 class FrameKeyboardHook;
@@ -120,6 +122,15 @@ public:
     // Set only by tests: runs the exit cleaning instead of the real cleaner.
     std::function<bool(int flags)> HistoryCleanerHook;
 
+    // Favorites.
+    KeyedTree* TreeView1 = nullptr;
+    void TreeView1_NodeClick(QTreeWidgetItem* node);
+    void mnuViewFav();
+    void mnuViewAddToFav();
+    void mnuViewOrgFav();
+    void btnAdd_Click();
+    void btnOrganize_Click();
+
 protected:
     void Form_Load() override;
     void Form_Resize() override;
@@ -140,7 +151,7 @@ private:
     void LoadBlacklist();
     void SaveBlacklist();
     void BuildInterface();
-    void RefreshFavorites(bool full);
+    bool RefreshFavorites(bool full);
     void RefreshHistory();
     void CloseHistory();
     void LoadNotes();
@@ -175,4 +186,14 @@ private:
     ::AddressBar* m_addressBar = nullptr;
     // The tab strip's and its buttons' behaviour.
     TabActions* m_tabActions = nullptr;
+
+    // Favorites.
+    // A close asked for while the favorites walk let the event loop run: it
+    // happens once the walk has ended.
+    bool m_unloadAfterFavorites = false;
+    UnloadMode m_unloadAfterFavoritesMode = UnloadMode::FormCode;
+    // Stand-in until the default-browser dialogs land.
+    QString AddToFavorites(QString& title, const QString& url, QWidget* owner);
+    // Stand-in until the default-browser dialogs land.
+    void OrganizeFavorites(QWidget* owner);
 };
