@@ -54,7 +54,10 @@ QByteArray JoinLinesCrLf(const QStringList& lines)
 bool WriteAtomically(const QString& path, const QByteArray& bytes, QFileDevice::Permissions permissions)
 {
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
+    // Unbuffered: a short write (a full disk, a file size limit) is seen here.
+    // Buffered, Qt 6.4 flushes the part that fits at commit and reports success,
+    // putting a cut-off file in place of the old one.
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     f.setPermissions(permissions);
     if (f.write(bytes) != bytes.size()) {
