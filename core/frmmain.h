@@ -2,6 +2,7 @@
 // The frame: the multiple-document window that holds every document window,
 // with the address row, the tab strip, the bands, the status bar and the side bar
 // around them.
+#include "interface/refreshticker.h"
 #include "platform/forms/forms.h"
 
 #include <QMainWindow>
@@ -10,6 +11,8 @@
 #include <functional>
 
 class AddressBar;
+class CleaningBox;
+class HistoryTree;
 class ComboEx;
 class MdiArea;
 class PopupMenu;
@@ -18,6 +21,8 @@ class QMdiSubWindow;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
 class QToolButton;
 class ReBar;
 class StatusBarEx;
@@ -117,8 +122,26 @@ public:
     PopupMenu* m_cNavToolbar = nullptr;
     PopupMenu* m_cSitesToolbar = nullptr;
 
-    // Set only by tests: runs the exit cleaning instead of the real cleaner.
+    // Set only by tests: runs in place of the real history cleaner.
     std::function<bool(int flags)> HistoryCleanerHook;
+
+    // History tree, quick notes, cleaning box and the side-bar panes.
+    // False when the history could not be read (the tree is then empty).
+    bool RefreshHistory();
+    void CloseHistory();
+    HistoryTree* HistoryView() const { return m_historyTree; }
+    void TreeView2_NodeClick(QTreeWidgetItem* node);
+    void mnuViewHistory();
+    void Text1_Click();
+    void picTab_Resize(int Index);
+    // Stand-in until quick search lands: empties the quick-search window's list.
+    void ClearQuickSearchList();
+    // The panes: 0 notes, 1 favorites, 2 history.
+    QWidget* picTab[3] = {};
+    QTreeWidget* TreeView2 = nullptr;
+    CleaningBox* Picture4 = nullptr;
+    // Stand-in until favorites lands.
+    QTreeWidget* TreeView1 = nullptr;
 
 protected:
     void Form_Load() override;
@@ -141,8 +164,6 @@ private:
     void SaveBlacklist();
     void BuildInterface();
     void RefreshFavorites(bool full);
-    void RefreshHistory();
-    void CloseHistory();
     void LoadNotes();
     void SaveNotes();
     void SaveLayout();
@@ -175,4 +196,12 @@ private:
     ::AddressBar* m_addressBar = nullptr;
     // The tab strip's and its buttons' behaviour.
     TabActions* m_tabActions = nullptr;
+
+    // History tree, quick notes, cleaning box and the side-bar panes.
+    void BuildHistoryPanes();
+    void HistoryTimer_Timer();
+    void FavoritesTimer_Timer();
+    HistoryTree* m_historyTree = nullptr;
+    RefreshTicker HistoryTicks;
+    RefreshTicker FavoritesTicks;
 };
