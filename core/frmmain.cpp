@@ -17,8 +17,13 @@
 #include "core/strings.h"
 #include "core/tabactions.h"
 #include "core/typedaddresses.h"
+#include "interface/cleaningbox.h"
 #include "interface/cmediaprogress.h"
 #include "interface/favorites.h"
+#include "interface/historytree.h"
+#include "interface/privacycleaning.h"
+#include "interface/quicknotes.h"
+#include "interface/sidebarpanes.h"
 #include "platform/system/userfiles.h"
 #include "platform/widgets/comboex.h"
 #include "platform/browser/doevents.h"
@@ -52,6 +57,7 @@
 #include <QToolBar>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -165,22 +171,18 @@ frmMain::frmMain() : QMainWindow(nullptr), Form(this)
     auto* split = new QSplitter(Qt::Horizontal, central);
     sidebar = new QTabWidget(split);
     auto* favorites = new QWidget;
-    auto* favLayout = new QVBoxLayout(favorites);
     btnAdd = new QPushButton(favorites);
     btnOrganize = new QPushButton(favorites);
     TreeView1 = new KeyedTree(favorites);
     Favorites::SetFavoritesTree(TreeView1);
-    favLayout->addWidget(btnAdd);
-    favLayout->addWidget(btnOrganize);
-    favLayout->addWidget(TreeView1, 1);
     connect(TreeView1, &KeyedTree::NodeClick, this, &frmMain::TreeView1_NodeClick);
     connect(btnAdd, &QPushButton::clicked, this, &frmMain::btnAdd_Click);
     connect(btnOrganize, &QPushButton::clicked, this, &frmMain::btnOrganize_Click);
     sidebar->addTab(favorites, "Favorites");
-    Text1 = new QPlainTextEdit;
-    // Notes are not loaded or saved yet: a box that took typing would lose it at exit.
-    Text1->setReadOnly(true);
-    sidebar->addTab(Text1, "Notes");
+    picTab[1] = favorites;
+    picTab[0] = new QWidget;
+    Text1 = new QPlainTextEdit(picTab[0]);
+    sidebar->addTab(picTab[0], "Notes");
     MdiArea1 = new MdiArea(split);
     MdiArea1->setViewMode(QMdiArea::SubWindowView);
     split->addWidget(sidebar);
@@ -205,6 +207,7 @@ frmMain::frmMain() : QMainWindow(nullptr), Form(this)
     tmrClock->setInterval(1000);
     FavoritesTimer = new VbTimer(this);
     HistoryTimer = new VbTimer(this);
+    BuildHistoryPanes();
 
     m_addressBar = new ::AddressBar(this);
     m_tabActions = new TabActions(this);
@@ -328,22 +331,7 @@ void frmMain::MDIForm_QueryUnload(UnloadMode)
 {
     if (OptGeneral.SaveDocumentOnExit && m_sessionOpened)
         SaveAllDocuments();
-    if (OptHistory.CleanAddress)
-        AddressBar->Clear();
-    int flags = 0;
-    if (OptHistory.CleanCookies)
-        flags += 2;
-    if (OptHistory.CleanHistory)
-        flags += 4;
-    if (OptHistory.CleanTemp)
-        flags += 1;
-    if (flags != 0) {
-        // A failing cleaner is ignored here; the unload goes on either way.
-        if (HistoryCleanerHook)
-            HistoryCleanerHook(flags);
-        else
-            HistoryCleaner::clean(flags, HistoryCleaner::When::AtExit);
-    }
+    PrivacyCleaning::CleanAtExit(*this);
 }
 
 void frmMain::MDIForm_Unload()
@@ -649,10 +637,11 @@ bool frmMain::RefreshFavorites(bool full)
     }
     return ran;
 }
-void frmMain::RefreshHistory() {}
-void frmMain::CloseHistory() {}
-void frmMain::LoadNotes() {}
-void frmMain::SaveNotes() {}
+bool frmMain::RefreshHistory() { return m_historyTree->Refresh(); }
+void frmMain::CloseHistory() { m_historyTree->Close(); }
+void frmMain::LoadNotes() { QuickNotes::Load(Text1); }
+// A notes file that cannot be written keeps the notes saved before; the exit goes on.
+void frmMain::SaveNotes() { QuickNotes::Save(Text1); }
 void frmMain::SaveLayout() {}
 void frmMain::ReleaseRebar() {}
 void frmMain::BuildSitesToolbar() {}
@@ -886,15 +875,7 @@ void frmMain::TreeView1_NodeClick(QTreeWidgetItem* node)
 void frmMain::mnuViewFav()
 {
     sidebar->show();
-    if (auto* split = qobject_cast<QSplitter*>(sidebar->parentWidget())) {
-        QList<int> sizes = split->sizes();
-        const int width = Twips::toPixelsX(3150);
-        if (sizes.size() >= 2) {
-            sizes[1] = qMax(0, sizes[0] + sizes[1] - width);
-            sizes[0] = width;
-            split->setSizes(sizes);
-        }
-    }
+    SidebarPanes::SetWidth(sidebar, 3150);
     sidebar->setCurrentWidget(TreeView1->parentWidget());
 }
 
@@ -926,3 +907,54 @@ void frmMain::btnAdd_Click() { mnuViewAddToFav(); }
 void frmMain::btnOrganize_Click() { mnuViewOrgFav(); }
 QString frmMain::AddToFavorites(QString&, const QString&, QWidget*) { return QString(); }
 void frmMain::OrganizeFavorites(QWidget*) {}
+
+// ---- history tree, quick notes, cleaning box and the side-bar panes ---------------
+
+void frmMain::BuildHistoryPanes()
+{
+    picTab[2] = new QWidget;
+    Picture4 = new CleaningBox(*this, picTab[2]);
+    TreeView2 = new QTreeWidget(picTab[2]);
+    TreeView2->setObjectName("TreeView2");
+    TreeView2->setHeaderHidden(true);
+    m_historyTree = new HistoryTree(TreeView2, this);
+    sidebar->addTab(picTab[2], "History");
+    for (int i = 0; i < 3; ++i)
+        SidebarPanes::OnResize(picTab[i], [this, i] { picTab_Resize(i); });
+    connect(TreeView2, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* node) { TreeView2_NodeClick(node); });
+    SidebarPanes::OnClick(Text1->viewport(), [this] { Text1_Click(); });
+    connect(HistoryTimer, &VbTimer::Timer, this, &frmMain::HistoryTimer_Timer);
+    connect(FavoritesTimer, &VbTimer::Timer, this, &frmMain::FavoritesTimer_Timer);
+}
+
+void frmMain::TreeView2_NodeClick(QTreeWidgetItem* node) { m_historyTree->NodeClick(*this, node); }
+
+void frmMain::mnuViewHistory()
+{
+    SidebarPanes::SetWidth(sidebar, 3150);
+    sidebar->setCurrentWidget(picTab[2]);
+}
+
+void frmMain::Text1_Click()
+{
+    AddressBar->setFocus();
+    Text1->setVisible(true);
+    Text1->setFocus();
+    SidebarPanes::SetWidth(sidebar, 4000);
+}
+
+void frmMain::picTab_Resize(int Index)
+{
+    switch (Index) {
+    case 0: SidebarPanes::LayoutNotes(picTab[0], Text1); break;
+    case 1: SidebarPanes::LayoutFavorites(picTab[1], btnAdd, btnOrganize, TreeView1); break;
+    case 2: SidebarPanes::LayoutHistory(picTab[2], Picture4, TreeView2); break;
+    default: break;
+    }
+}
+
+void frmMain::HistoryTimer_Timer() { HistoryTicks.Tick(HistoryTimer, [this] { RefreshHistory(); }); }
+
+void frmMain::FavoritesTimer_Timer() { FavoritesTicks.Tick(FavoritesTimer, [this] { RefreshFavorites(true); }); }
+
+void frmMain::ClearQuickSearchList() {}

@@ -2,6 +2,7 @@
 // The frame: the multiple-document window that holds every document window,
 // with the address row, the tab strip, the bands, the status bar and the side bar
 // around them.
+#include "interface/refreshticker.h"
 #include "platform/forms/forms.h"
 
 #include <QMainWindow>
@@ -10,6 +11,8 @@
 #include <functional>
 
 class AddressBar;
+class CleaningBox;
+class HistoryTree;
 class ComboEx;
 class MdiArea;
 class PopupMenu;
@@ -18,6 +21,8 @@ class QMdiSubWindow;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
 class QToolButton;
 class ReBar;
 class StatusBarEx;
@@ -119,7 +124,7 @@ public:
     PopupMenu* m_cNavToolbar = nullptr;
     PopupMenu* m_cSitesToolbar = nullptr;
 
-    // Set only by tests: runs the exit cleaning instead of the real cleaner.
+    // Set only by tests: runs in place of the real history cleaner.
     std::function<bool(int flags)> HistoryCleanerHook;
 
     // Favorites.
@@ -130,6 +135,22 @@ public:
     void mnuViewOrgFav();
     void btnAdd_Click();
     void btnOrganize_Click();
+
+    // History tree, quick notes, cleaning box and the side-bar panes.
+    // False when the history could not be read (the tree is then empty).
+    bool RefreshHistory();
+    void CloseHistory();
+    HistoryTree* HistoryView() const { return m_historyTree; }
+    void TreeView2_NodeClick(QTreeWidgetItem* node);
+    void mnuViewHistory();
+    void Text1_Click();
+    void picTab_Resize(int Index);
+    // Stand-in until quick search lands: empties the quick-search window's list.
+    void ClearQuickSearchList();
+    // The panes: 0 notes, 1 favorites, 2 history.
+    QWidget* picTab[3] = {};
+    QTreeWidget* TreeView2 = nullptr;
+    CleaningBox* Picture4 = nullptr;
 
 protected:
     void Form_Load() override;
@@ -152,8 +173,6 @@ private:
     void SaveBlacklist();
     void BuildInterface();
     bool RefreshFavorites(bool full);
-    void RefreshHistory();
-    void CloseHistory();
     void LoadNotes();
     void SaveNotes();
     void SaveLayout();
@@ -196,4 +215,12 @@ private:
     QString AddToFavorites(QString& title, const QString& url, QWidget* owner);
     // Stand-in until the default-browser dialogs land.
     void OrganizeFavorites(QWidget* owner);
+
+    // History tree, quick notes, cleaning box and the side-bar panes.
+    void BuildHistoryPanes();
+    void HistoryTimer_Timer();
+    void FavoritesTimer_Timer();
+    HistoryTree* m_historyTree = nullptr;
+    RefreshTicker HistoryTicks;
+    RefreshTicker FavoritesTicks;
 };
