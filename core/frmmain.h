@@ -3,6 +3,7 @@
 // with the address row, the tab strip, the bands, the status bar and the side bar
 // around them.
 #include "platform/forms/forms.h"
+#include "platform/widgets/imagelist.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -27,6 +28,8 @@ class VbTimer;
 class cMediaProgress;
 class frmDocument;
 class FrameKeyboardHook;
+class FrameStatusBar;
+class QPainter;
 
 class frmMain : public QMainWindow, public Form
 {
@@ -120,6 +123,18 @@ public:
     // Set only by tests: runs the exit cleaning instead of the real cleaner.
     std::function<bool(int flags)> HistoryCleanerHook;
 
+    // Status bar.
+    // The frame's small icons: the status panels' and the typed addresses'.
+    ImageList miscIL;
+    void BuildStatusBar();
+    void Clock_Timer();
+    void vbalStatusBar1_PanelDblClick(int panel);
+    void vbalStatusBar1_DrawPanel(QPainter& hDC, int panel);
+    void mnuViewStatusBar();
+    FrameStatusBar* StatusPanels() const { return m_statusPanels; }
+    // Stand-in until the options dialog lands.
+    void mnuViewOptions();
+
 protected:
     void Form_Load() override;
     void Form_Resize() override;
@@ -175,4 +190,7 @@ private:
     ::AddressBar* m_addressBar = nullptr;
     // The tab strip's and its buttons' behaviour.
     TabActions* m_tabActions = nullptr;
+
+    // Status bar.
+    FrameStatusBar* m_statusPanels = nullptr;
 };
