@@ -108,6 +108,11 @@ void FrameStatusBar::Clock_Timer()
     StatusBarEx* bar = m_frame->vbalStatusBar1;
     bar->SetPanelText("Item2", text);
     bar->SetPanelToolTip("Item2", text);
+    // The locale's date and time can be wider than the panel in this font: the
+    // clock grows to show them whole, and never below its built width.
+    const int fit = bar->FitWidth("Item2");
+    if (fit > bar->PanelWidth("Item2"))
+        bar->SetPanelWidth("Item2", fit);
 }
 
 void FrameStatusBar::vbalStatusBar1_PanelDblClick(int panel)

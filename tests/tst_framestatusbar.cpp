@@ -87,6 +87,7 @@ private slots:
     void clockInLocaleFormat_data();
     void clockInLocaleFormat();
     void clockReadsTheTimeOnce();
+    void clockGrowsToItsText();
     void hiddenBarKeepsItsClock();
     void viewCommandShowsAndHides();
 
@@ -175,7 +176,8 @@ void TestFrameStatusBar::panelsAfterBuild()
     QVERIFY(makeFrame());
     QCOMPARE(bar()->PanelCount(), 7);
     QCOMPARE(bar()->PanelIndex(key), position);
-    QCOMPARE(bar()->PanelWidth(key), width);
+    // The clock may have grown to its first text already.
+    QCOMPARE(bar()->PanelWidth(key), key == "Item2" ? std::max(width, bar()->FitWidth(key)) : width);
     QCOMPARE(bar()->PanelStyle(key), style);
     QCOMPARE(bar()->PanelSpring(key), spring);
     QCOMPARE(bar()->PanelToolTip(key), key == "Item2" ? bar()->PanelText("Item2") : toolTip);
@@ -187,7 +189,7 @@ void TestFrameStatusBar::panelsAfterBuild()
     if (spring)
         QVERIFY2(rect.width() > width, qPrintable(QString::number(rect.width())));
     else
-        QCOMPARE(rect.width(), width);
+        QCOMPARE(rect.width(), bar()->PanelWidth(key));
 }
 
 void TestFrameStatusBar::iconsAreTheFramesOwn()
@@ -419,6 +421,30 @@ void TestFrameStatusBar::clockReadsTheTimeOnce()
     QTRY_VERIFY_WITH_TIMEOUT(!ticks.isEmpty(), 3000);
     QCOMPARE(bar()->PanelText("Item2"), QString("31.12.26    23:59:59"));
     QCOMPARE(bar()->PanelToolTip("Item2"), bar()->PanelText("Item2"));
+}
+
+void TestFrameStatusBar::clockGrowsToItsText()
+{
+    QVERIFY(makeFrame());
+    FrameStatusBar* panels = fMain->StatusPanels();
+    panels->Locale = QLocale("de_DE");
+    panels->Now = [] { return QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)); };
+    QTRY_COMPARE_WITH_TIMEOUT(bar()->PanelText("Item2"), QString("02.01.26    03:04:05"), 3000);
+    const int built = bar()->PanelWidth("Item2");
+    QCOMPARE(built, std::max(145, bar()->FitWidth("Item2")));
+
+    // In a large font the same text no longer fits 145 pixels: the next tick
+    // widens the panel to show it whole, taken from the status text's panel.
+    QFont large = bar()->font();
+    large.setPixelSize(40);
+    bar()->setFont(large);
+    QVERIFY(bar()->FitWidth("Item2") > 145);
+    const int statusWidth = bar()->PanelRect("Item1").width();
+    panels->Now = [] { return QDateTime(QDate(2026, 1, 2), QTime(3, 4, 6)); };
+    QTRY_COMPARE_WITH_TIMEOUT(bar()->PanelText("Item2"), QString("02.01.26    03:04:06"), 3000);
+    QCOMPARE(bar()->PanelWidth("Item2"), bar()->FitWidth("Item2"));
+    QTRY_COMPARE(bar()->PanelRect("Item2").width(), bar()->PanelWidth("Item2"));
+    QVERIFY(bar()->PanelRect("Item1").width() < statusWidth);
 }
 
 void TestFrameStatusBar::hiddenBarKeepsItsClock()
