@@ -24,6 +24,9 @@
 #include "interface/privacycleaning.h"
 #include "interface/quicknotes.h"
 #include "interface/sidebarpanes.h"
+
+#include "interface/framestatusbar.h"
+#include "interface/miscicons.h"
 #include "platform/system/userfiles.h"
 #include "platform/widgets/comboex.h"
 #include "platform/browser/doevents.h"
@@ -193,18 +196,11 @@ frmMain::frmMain() : QMainWindow(nullptr), Form(this)
 
     vbalStatusBar1 = new StatusBarEx(this);
     setStatusBar(vbalStatusBar1);
-    // Page status text takes the rest of the bar; the clock, the options, popup
-    // killer and security icons, the drawn progress and a spare panel follow.
-    vbalStatusBar1->AddPanel("Item1", 100, 0, -1, QString(), true);
-    vbalStatusBar1->AddPanel("Item2", 70);
-    vbalStatusBar1->AddPanel("Item3", 22);
-    vbalStatusBar1->AddPanel("Item4", 22);
-    vbalStatusBar1->AddPanel("Item5", 22);
-    vbalStatusBar1->AddPanel("Item6", 110, StatusBarEx::OwnerDraw);
-    vbalStatusBar1->AddPanel("Item7", 16);
+    miscIL = MiscIcons::Images();
 
     tmrClock = new VbTimer(this);
     tmrClock->setInterval(1000);
+    m_statusPanels = new FrameStatusBar(this);
     FavoritesTimer = new VbTimer(this);
     HistoryTimer = new VbTimer(this);
     BuildHistoryPanes();
@@ -419,6 +415,7 @@ void frmMain::LoadSettings()
         cReBar1->SetBandVisible(band.band, b);
         setMenuChecked(band.item, b);
     }
+    AddressBar->SetImageList(miscIL);
 
     int16_t n = 0;
     if (HistoryCount.load(n))
@@ -513,8 +510,9 @@ void frmMain::LoadSettings()
     SettingsBindings::Load(ControlNavNew, CreditInfoPasswordKey,
                            [this](const char* item, bool checked) { setMenuChecked(item, checked); });
 
-    if (PopupKillerEnable.load(OptPopup.PopupKillerEnable))
-        vbalStatusBar1->SetPanelIcon("Item4", OptPopup.PopupKillerEnable ? 3 : 1);
+    // The indicator shows the killer's state even when the stored text does not convert.
+    PopupKillerEnable.load(OptPopup.PopupKillerEnable);
+    vbalStatusBar1->SetPanelIcon("Item4", OptPopup.PopupKillerEnable ? MiscIcons::KillerOn : MiscIcons::KillerOff);
     SettingsBindings::Load(PopupCtrlEnable, PopupSoundFile);
 
     LoadBlacklist();
@@ -608,7 +606,8 @@ void frmMain::BuildInterface()
     CurrentSkin.load(OptSkins.ActiveSkin);
     ToolbarLargeBitmap.load(OptSkins.ToolbarLargeBitmap);
     ToolbarSmallBitmap.load(OptSkins.ToolbarSmallBitmap);
-    vbalStatusBar1->SetPanelIcon("Item4", 1);
+    cProgress = m_statusPanels->CreateProgress();
+    BuildStatusBar();
 }
 
 void frmMain::LoadSkinList()
@@ -958,3 +957,12 @@ void frmMain::HistoryTimer_Timer() { HistoryTicks.Tick(HistoryTimer, [this] { Re
 void frmMain::FavoritesTimer_Timer() { FavoritesTicks.Tick(FavoritesTimer, [this] { RefreshFavorites(true); }); }
 
 void frmMain::ClearQuickSearchList() {}
+
+// ---- status bar -------------------------------------------------------------------
+
+void frmMain::BuildStatusBar() { m_statusPanels->BuildStatusBar(); }
+void frmMain::Clock_Timer() { m_statusPanels->Clock_Timer(); }
+void frmMain::vbalStatusBar1_PanelDblClick(int panel) { m_statusPanels->vbalStatusBar1_PanelDblClick(panel); }
+void frmMain::vbalStatusBar1_DrawPanel(QPainter& hDC, int panel) { m_statusPanels->vbalStatusBar1_DrawPanel(hDC, panel); }
+void frmMain::mnuViewStatusBar() { setMenuChecked("mnuViewStatusBar", m_statusPanels->ToggleVisible()); }
+void frmMain::mnuViewOptions() {}

@@ -4,6 +4,7 @@
 // around them.
 #include "interface/refreshticker.h"
 #include "platform/forms/forms.h"
+#include "platform/widgets/imagelist.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -34,6 +35,8 @@ class QTreeWidgetItem;
 class cMediaProgress;
 class frmDocument;
 class FrameKeyboardHook;
+class FrameStatusBar;
+class QPainter;
 
 class frmMain : public QMainWindow, public Form
 {
@@ -152,6 +155,18 @@ public:
     QTreeWidget* TreeView2 = nullptr;
     CleaningBox* Picture4 = nullptr;
 
+    // Status bar.
+    // The frame's small icons: the status panels' and the typed addresses'.
+    ImageList miscIL;
+    void BuildStatusBar();
+    void Clock_Timer();
+    void vbalStatusBar1_PanelDblClick(int panel);
+    void vbalStatusBar1_DrawPanel(QPainter& hDC, int panel);
+    void mnuViewStatusBar();
+    FrameStatusBar* StatusPanels() const { return m_statusPanels; }
+    // Stand-in until the options dialog lands.
+    void mnuViewOptions();
+
 protected:
     void Form_Load() override;
     void Form_Resize() override;
@@ -223,4 +238,7 @@ private:
     HistoryTree* m_historyTree = nullptr;
     RefreshTicker HistoryTicks;
     RefreshTicker FavoritesTicks;
+
+    // Status bar.
+    FrameStatusBar* m_statusPanels = nullptr;
 };
