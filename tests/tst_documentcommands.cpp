@@ -373,8 +373,10 @@ void TestDocumentCommands::findBarFindsCountsAndCloses()
     QTest::keyClick(window, Qt::Key_F, Qt::ControlModifier);
     QVERIFY(bar->isVisible());
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(bar->TextBox()));
-    // The bar sits below the page, the page keeps its place.
-    QVERIFY(bar->geometry().top() >= page.engine()->view()->geometry().bottom());
+    // One row below the page; the page keeps the rest of the control.
+    QTRY_VERIFY(bar->geometry().top() >= page.engine()->view()->geometry().bottom());
+    QVERIFY2(bar->height() < 60, qPrintable(QString::number(bar->height())));
+    QVERIFY(page.engine()->view()->height() + bar->height() >= page.browser->height() - 10);
 
     typeInto(window, "apple");
     QTRY_COMPARE_WITH_TIMEOUT(bar->CountText(), QString("1 of 3"), kEngineTimeout);

@@ -39,6 +39,8 @@ FindBar::FindBar(BrowserBackend* backend, QWidget* parent) : QWidget(parent), m_
     layout->addWidget(m_count);
     layout->addStretch(1);
     layout->addWidget(m_close);
+    // One row under the page: the page keeps the rest.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
     connect(m_text, &QLineEdit::textChanged, this, [this]() { find(false); });
     connect(m_text, &QLineEdit::returnPressed, this, [this]() { find(false); });

@@ -76,7 +76,7 @@ WebBrowser::WebBrowser(BrowserBackend* backend, QWidget* parent) : QWidget(paren
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     if (QWidget* view = m_backend->view()) {
-        layout->addWidget(view);
+        layout->addWidget(view, 1);
         setFocusProxy(view);
         // The page's keys arrive at the view's inner widgets, made as the
         // page needs them.
