@@ -9,6 +9,7 @@
 #include "platform/browser/wbcustomizer.h"
 #include "platform/browser/webbrowser.h"
 #include "platform/browser/webenginebackend.h"
+#include "platform/browser/webprofile.h"
 #include "platform/forms/msgbox.h"
 #include "support/httpserver.h"
 
@@ -24,7 +25,9 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QWebEngineDownloadRequest>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
 
 #include <memory>
 
@@ -136,6 +139,7 @@ void TestDocumentCommands::initTestCase()
                    "<html><head><title>Words page</title></head><body>"
                    "<link rel='stylesheet' href='/words.css'><p id='text'>Quokka lantern seventeen</p></body></html>");
     m_http.addPage("/words.css", "p { color: navy; }", "text/css");
+    m_http.addPage("/data.bin", QByteArray(4096, 'x'), "application/octet-stream");
     m_http.addPage("/fruit.html",
                    "<html><head><title>Fruit</title></head><body><p>apple banana apple cherry apple</p>"
                    "<input id='box' value=''></body></html>");
@@ -178,6 +182,25 @@ void TestDocumentCommands::saveAsWritesThePage()
     QVERIFY(asked.save);
     QVERIFY(asked.filter.contains("*.html"));
     QTRY_VERIFY_WITH_TIMEOUT(fileHolds(archive, "Quokka"), kEngineTimeout);
+
+    // The profile takes a page's own save and nothing else: a download the
+    // page starts is left to be cancelled, and writes no file.
+    QList<QPair<bool, int>> requests;
+    QMetaObject::Connection watch = connect(
+        WebProfile::Shared(), &QWebEngineProfile::downloadRequested, this, [&](QWebEngineDownloadRequest* r) {
+            requests.append({r->isSavePageDownload(), int(r->state())});
+        });
+    const QStringList downloadsBefore = QDir(WebProfile::Shared()->downloadPath()).entryList(QDir::Files);
+    page.browser->Navigate2(m_http.url("/data.bin").toString());
+    QTRY_COMPARE_WITH_TIMEOUT(requests.size(), 1, kEngineTimeout);
+    QCOMPARE(requests.first(), qMakePair(false, int(QWebEngineDownloadRequest::DownloadRequested)));
+    QVERIFY(page.browser->ExecWB(WebBrowser::OLECMDID_SAVEAS, WebBrowser::OLECMDEXECOPT_DONTPROMPTUSER,
+                                 m_dir->filePath("again.mht")));
+    QTRY_COMPARE_WITH_TIMEOUT(requests.size(), 2, kEngineTimeout);
+    QCOMPARE(requests.last(), qMakePair(true, int(QWebEngineDownloadRequest::DownloadInProgress)));
+    disconnect(watch);
+    QTRY_VERIFY_WITH_TIMEOUT(fileHolds(m_dir->filePath("again.mht"), "Quokka"), kEngineTimeout);
+    QCOMPARE(QDir(WebProfile::Shared()->downloadPath()).entryList(QDir::Files), downloadsBefore);
 
     // A cancelled dialog saves nothing.
     Dialogs::SetResponder({nullptr, [](const Dialogs::FileRequest&) { return std::optional<QString>(); }, nullptr,
