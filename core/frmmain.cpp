@@ -27,6 +27,8 @@
 
 #include "interface/framestatusbar.h"
 #include "interface/miscicons.h"
+#include "interface/frmabout.h"
+#include "interface/frmqsearch.h"
 #include "platform/system/userfiles.h"
 #include "platform/widgets/comboex.h"
 #include "platform/browser/doevents.h"
@@ -648,7 +650,7 @@ void frmMain::AddTrayIcon() {}
 void frmMain::RemoveTrayIcon() {}
 void frmMain::CheckDefaultBrowser() {}
 void frmMain::ModifyMenu() {}
-void frmMain::mnuViewQSearch() {}
+void frmMain::mnuViewQSearch() { frmQSearch::ShowDefault(); }
 void frmMain::mnuEditResetFont() { ForActiveDocument(&frmDocument::ResetZoom); }
 
 void frmMain::mnuNavigateStop() { ForActiveDocument(&frmDocument::StopDoc); }
@@ -956,7 +958,6 @@ void frmMain::HistoryTimer_Timer() { HistoryTicks.Tick(HistoryTimer, [this] { Re
 
 void frmMain::FavoritesTimer_Timer() { FavoritesTicks.Tick(FavoritesTimer, [this] { RefreshFavorites(true); }); }
 
-void frmMain::ClearQuickSearchList() {}
 
 // ---- status bar -------------------------------------------------------------------
 
@@ -966,3 +967,7 @@ void frmMain::vbalStatusBar1_PanelDblClick(int panel) { m_statusPanels->vbalStat
 void frmMain::vbalStatusBar1_DrawPanel(QPainter& hDC, int panel) { m_statusPanels->vbalStatusBar1_DrawPanel(hDC, panel); }
 void frmMain::mnuViewStatusBar() { setMenuChecked("mnuViewStatusBar", m_statusPanels->ToggleVisible()); }
 void frmMain::mnuViewOptions() {}
+// ---- quick search and about box -------------------------------------------------
+
+void frmMain::mnuHelpAbout() { frmAbout::ShowModal(); }
+void frmMain::ClearQuickSearchList() { frmQSearch::ClearSearchList(); }

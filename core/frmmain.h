@@ -148,8 +148,6 @@ public:
     void mnuViewHistory();
     void Text1_Click();
     void picTab_Resize(int Index);
-    // Stand-in until quick search lands: empties the quick-search window's list.
-    void ClearQuickSearchList();
     // The panes: 0 notes, 1 favorites, 2 history.
     QWidget* picTab[3] = {};
     QTreeWidget* TreeView2 = nullptr;
@@ -166,6 +164,12 @@ public:
     FrameStatusBar* StatusPanels() const { return m_statusPanels; }
     // Stand-in until the options dialog lands.
     void mnuViewOptions();
+
+    // Quick search and about box.
+    void mnuHelpAbout();
+    // Empties the quick-search window's query history (loading the window,
+    // hidden, when it is not loaded): what the privacy cleanings call.
+    void ClearQuickSearchList();
 
 protected:
     void Form_Load() override;
