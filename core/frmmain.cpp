@@ -29,6 +29,9 @@
 #include "interface/miscicons.h"
 #include "interface/frmabout.h"
 #include "interface/frmqsearch.h"
+
+#include "interface/framecommands.h"
+#include "interface/framemenus.h"
 #include "platform/system/userfiles.h"
 #include "platform/widgets/comboex.h"
 #include "platform/browser/doevents.h"
@@ -54,6 +57,7 @@
 #include <QDir>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -209,6 +213,8 @@ frmMain::frmMain() : QMainWindow(nullptr), Form(this)
 
     m_addressBar = new ::AddressBar(this);
     m_tabActions = new TabActions(this);
+    m_commands = new FrameCommands(this);
+    m_frameMenus = new FrameMenus(this);
     connect(MdiArea1, &QMdiArea::subWindowActivated, this, &frmMain::onSubWindowActivated);
     // The mouse over the frame's client area lets the navigator shrink.
     MdiArea1->viewport()->setMouseTracking(true);
@@ -597,12 +603,35 @@ void frmMain::SaveBlacklist()
 
 void frmMain::BuildInterface()
 {
-    // The seven run-time menus exist from the start; their items come with the menus.
-    for (PopupMenu** menu : {&m_cMenu, &m_cNew, &m_cRefresh, &m_cStop, &m_cTabMenu, &m_cNavToolbar, &m_cSitesToolbar})
-        if (!*menu) {
-            *menu = new PopupMenu(this);
-            (*menu)->setHWndOwner(this);
+    // The seven run-time menus, each filled by its builder as it is made.
+    menuIL = FrameMenus::MenuIcons();
+    const struct {
+        PopupMenu** menu;
+        void (FrameMenus::*build)();
+        void (frmMain::*click)(int);
+    } menus[] = {{&m_cMenu, &FrameMenus::BuildMainMenu, &frmMain::m_cMenu_Click},
+                 {&m_cNew, &FrameMenus::BuildNewMenu, &frmMain::m_cNew_Click},
+                 {&m_cNavToolbar, &FrameMenus::BuildNavToolbarMenu, &frmMain::m_cNavToolbar_Click},
+                 {&m_cSitesToolbar, &FrameMenus::BuildSitesToolbarMenu, &frmMain::m_cSitesToolbar_Click},
+                 {&m_cTabMenu, &FrameMenus::BuildTabMenu, &frmMain::m_cTabMenu_Click},
+                 {&m_cRefresh, &FrameMenus::BuildRefreshMenu, &frmMain::m_cRefresh_Click},
+                 {&m_cStop, &FrameMenus::BuildStopMenu, &frmMain::m_cStop_Click}};
+    for (const auto& m : menus)
+        if (!*m.menu) {
+            *m.menu = new PopupMenu(this);
+            (*m.menu)->setHWndOwner(this);
+            (*m.menu)->setStyleFlag(true);
+            (m_frameMenus->*m.build)();
+            connect(*m.menu, &PopupMenu::Click, this, m.click);
         }
+    connect(m_cMenu, &PopupMenu::InitPopupMenu, this, &frmMain::m_cMenu_InitPopupMenu, Qt::UniqueConnection);
+    // The main menu as the frame's menu bar, above the bands, never the native one.
+    if (!menuBar()->property("tesvaranMenu").toBool()) {
+        menuBar()->setNativeMenuBar(false);
+        menuBar()->setProperty("tesvaranMenu", true);
+        m_cMenu->AttachMenuBar(menuBar());
+    }
+    ModifyMenu();
     // The skin and the toolbar strips are read here, before the other settings,
     // so that the exit never writes empty values over stored ones.
     CurrentSkin.load(OptSkins.ActiveSkin);
@@ -645,46 +674,28 @@ void frmMain::LoadNotes() { QuickNotes::Load(Text1); }
 void frmMain::SaveNotes() { QuickNotes::Save(Text1); }
 void frmMain::SaveLayout() {}
 void frmMain::ReleaseRebar() {}
-void frmMain::BuildSitesToolbar() {}
+void frmMain::BuildSitesToolbar() { m_commands->BuildSitesToolbar(); }
 void frmMain::AddTrayIcon() {}
 void frmMain::RemoveTrayIcon() {}
 void frmMain::CheckDefaultBrowser() {}
-void frmMain::ModifyMenu() {}
+
+void frmMain::ModifyMenu() { m_commands->ModifyMenu(); }
 void frmMain::mnuViewQSearch() { frmQSearch::ShowDefault(); }
-void frmMain::mnuEditResetFont() { ForActiveDocument(&frmDocument::ResetZoom); }
+void frmMain::mnuEditResetFont() { m_commands->mnuEditResetFont(); }
 
-void frmMain::mnuNavigateStop() { ForActiveDocument(&frmDocument::StopDoc); }
+void frmMain::mnuNavigateStop() { StopActive(); }
 
-void frmMain::Home1()
-{
-    if (frmDocument* doc = ActiveDocument())
-        doc->NavigateDoc(OptSites.SitesHome1);
-    else
-        LoadNewDoc(OptSites.SitesHome1);
-}
+void frmMain::Home1() { m_commands->Home1(); }
 
-void frmMain::NewHome1() { LoadNewDoc(OptSites.SitesHome1); }
+void frmMain::NewHome1() { m_commands->NewHome1(); }
 
-void frmMain::Back() { ForActiveDocument(&frmDocument::GoBackDoc); }
+void frmMain::Back() { m_commands->Back(); }
 
-void frmMain::Forward() { ForActiveDocument(&frmDocument::GoForwardDoc); }
+void frmMain::Forward() { m_commands->Forward(); }
 
-void frmMain::mnuFileOpen()
-{
-    Dialogs::FileRequest req;
-    req.filter = "Web pages (*.htm *.html *.xht *.xhtml);;All files (*)";
-    NoModalDialog = false;
-    const auto file = Dialogs::GetFile(req);
-    NoModalDialog = true;
-    if (file)
-        LoadNewDoc(*file);
-}
+void frmMain::mnuFileOpen() { m_commands->mnuFileOpen(); }
 
-void frmMain::mnuContentFlash()
-{
-    OptContent.EnableFlash = !OptContent.EnableFlash;
-    setMenuChecked("mnuContentFlash", OptContent.EnableFlash);
-}
+void frmMain::mnuContentFlash() { m_commands->mnuContentFlash(); }
 
 void frmMain::SaveAllDocuments() { SavedDocuments::SaveAllDocuments(); }
 
@@ -803,7 +814,7 @@ void frmMain::onSubWindowActivated(QMdiSubWindow* sub)
     doc->MdiActivated();
 }
 
-void frmMain::LoadNewDoc(const QString& target)
+void frmMain::LoadNewDoc(const QString& target, bool typed)
 {
     // No event loop runs while the document is put together: a page opened or
     // closed meanwhile would get a row without a tab, or leave this working on
@@ -834,7 +845,8 @@ void frmMain::LoadNewDoc(const QString& target)
         return;
     vbalDTabControl1->SetShrinkMarker(tab, QString());
     doc->ModifyTabCaption(tab, doc->LocationName());
-    m_addressBar->InsertTypedAddressOnTop(url);
+    if (typed)
+        m_addressBar->InsertTypedAddressOnTop(url);
 }
 
 // ---- tabs -----------------------------------------------------------------------
@@ -971,3 +983,50 @@ void frmMain::mnuViewOptions() {}
 
 void frmMain::mnuHelpAbout() { frmAbout::ShowModal(); }
 void frmMain::ClearQuickSearchList() { frmQSearch::ClearSearchList(); }
+
+// ---- menus and commands ---------------------------------------------------------
+
+void frmMain::m_cMenu_Click(int ItemNumber) { m_commands->m_cMenu_Click(ItemNumber); }
+void frmMain::m_cMenu_InitPopupMenu(int ParentItemNumber) { m_commands->m_cMenu_InitPopupMenu(ParentItemNumber); }
+void frmMain::m_cNew_Click(int ItemNumber) { m_commands->m_cNew_Click(ItemNumber); }
+void frmMain::m_cRefresh_Click(int ItemNumber) { m_commands->m_cRefresh_Click(ItemNumber); }
+void frmMain::m_cStop_Click(int ItemNumber) { m_commands->m_cStop_Click(ItemNumber); }
+void frmMain::m_cTabMenu_Click(int ItemNumber) { m_commands->m_cTabMenu_Click(ItemNumber); }
+void frmMain::m_cNavToolbar_Click(int ItemNumber) { m_commands->m_cNavToolbar_Click(ItemNumber); }
+void frmMain::m_cSitesToolbar_Click(int ItemNumber) { m_commands->m_cSitesToolbar_Click(ItemNumber); }
+void frmMain::BuildWindowMenu(const QString& parentKey) { m_frameMenus->BuildWindowMenu(parentKey); }
+void frmMain::BuildSkinsMenu(const QString& parentKey) { m_frameMenus->BuildSkinsMenu(parentKey); }
+void frmMain::DoWindowCommand(int32_t itemData) { m_frameMenus->DoWindowCommand(itemData); }
+void frmMain::SelectSkin(const QString& key) { m_frameMenus->SelectSkin(key); }
+void frmMain::mnuNewBlank() { m_commands->mnuNewBlank(); }
+void frmMain::mnuNavigateSearch() { NavigateSearch(); }
+void frmMain::mnuContentSuppressErrors() { m_commands->mnuContentSuppressErrors(); }
+void frmMain::mnuContentSuppressScriptErrors() { m_commands->mnuContentSuppressScriptErrors(); }
+void frmMain::NavigateHome2() { m_commands->NavigateHome2(); }
+void frmMain::NavigateMail() { m_commands->NavigateMail(); }
+void frmMain::NavigateSearch() { m_commands->NavigateSearch(); }
+void frmMain::NavigateNews() { m_commands->NavigateNews(); }
+void frmMain::NewHome2() { m_commands->NewHome2(); }
+void frmMain::NewEmail() { m_commands->NewEmail(); }
+void frmMain::NewSearch() { m_commands->NewSearch(); }
+void frmMain::NewNews() { m_commands->NewNews(); }
+void frmMain::RefreshActive() { m_commands->RefreshActive(); }
+void frmMain::StopActive() { m_commands->StopActive(); }
+
+// Stand-in until bars lands.
+void frmMain::standInToggleBand(const char* band, const char* item)
+{
+    const bool shown = !cReBar1->BandVisible(band);
+    cReBar1->SetBandVisible(band, shown);
+    setMenuChecked(item, shown);
+}
+void frmMain::mnuViewBrowseToolbar() { standInToggleBand("Toolbar1", "mnuViewBrowseToolbar"); }
+void frmMain::mnuViewSitesToolbar() { standInToggleBand("Toolbar2", "mnuViewSitesToolbar"); }
+void frmMain::mnuViewAddressBar() { standInToggleBand("Addressbar", "mnuViewAddressBar"); }
+void frmMain::mnuViewTabsBar() { standInToggleBand("Tabbar", "mnuViewTabsBar"); }
+void frmMain::ApplyToolbarIconSize(QToolBar*, const QString&, bool) {}
+void frmMain::ApplyToolbarShowText(QToolBar*, const QString&, bool) {}
+void frmMain::ApplyToolbarTextAlign(QToolBar*, const QString&, bool) {}
+QToolBar* frmMain::Toolbar1() const { return qobject_cast<QToolBar*>(cReBar1->BandChild("Toolbar1")); }
+QToolBar* frmMain::Toolbar2() const { return qobject_cast<QToolBar*>(cReBar1->BandChild("Toolbar2")); }
+QWidget* frmMain::picHolder() const { return cReBar1; }

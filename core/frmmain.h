@@ -6,9 +6,12 @@
 #include "platform/forms/forms.h"
 #include "platform/widgets/imagelist.h"
 
+#include <QIcon>
+#include <QList>
 #include <QMainWindow>
 #include <QPointer>
 
+#include <cstdint>
 #include <functional>
 
 class AddressBar;
@@ -38,6 +41,10 @@ class FrameKeyboardHook;
 class FrameStatusBar;
 class QPainter;
 
+class FrameCommands;
+class FrameMenus;
+class QToolBar;
+
 class frmMain : public QMainWindow, public Form
 {
     Q_OBJECT
@@ -45,8 +52,9 @@ public:
     frmMain();
     ~frmMain() override;
 
-    // Opens the text in a new document window, which becomes the active one.
-    void LoadNewDoc(const QString& target);
+    // Opens the text in a new document window, which becomes the active one;
+    // typed: the address goes on top of the address bar's list.
+    void LoadNewDoc(const QString& target, bool typed = true);
     // Gives a document created elsewhere (a window a page opened) its row and
     // tab, as the last ones, then shows it as the active document; returns its
     // index.
@@ -171,6 +179,39 @@ public:
     // hidden, when it is not loaded): what the privacy cleanings call.
     void ClearQuickSearchList();
 
+    // Menus and commands.
+    // The small icons of the menus, positions 0 to 32.
+    QList<QIcon> menuIL;
+    void BuildWindowMenu(const QString& parentKey);
+    void BuildSkinsMenu(const QString& parentKey);
+    void DoWindowCommand(int32_t itemData);
+    void SelectSkin(const QString& key);
+    void mnuNewBlank();
+    void mnuNavigateSearch();
+    void mnuContentSuppressErrors();
+    void mnuContentSuppressScriptErrors();
+    void NavigateHome2();
+    void NavigateMail();
+    void NavigateSearch();
+    void NavigateNews();
+    void NewHome2();
+    void NewEmail();
+    void NewSearch();
+    void NewNews();
+    void RefreshActive();
+    void StopActive();
+    // Stand-in until bars lands.
+    void mnuViewBrowseToolbar();
+    void mnuViewSitesToolbar();
+    void mnuViewAddressBar();
+    void mnuViewTabsBar();
+    void ApplyToolbarIconSize(QToolBar* toolbar, const QString& name, bool large);
+    void ApplyToolbarShowText(QToolBar* toolbar, const QString& name, bool show);
+    void ApplyToolbarTextAlign(QToolBar* toolbar, const QString& name, bool right);
+    QToolBar* Toolbar1() const;
+    QToolBar* Toolbar2() const;
+    QWidget* picHolder() const;
+
 protected:
     void Form_Load() override;
     void Form_Resize() override;
@@ -245,4 +286,20 @@ private:
 
     // Status bar.
     FrameStatusBar* m_statusPanels = nullptr;
+
+    // Menus and commands.
+    friend class FrameMenus;
+    friend class FrameCommands;
+    FrameMenus* m_frameMenus = nullptr;
+    FrameCommands* m_commands = nullptr;
+    void m_cMenu_Click(int ItemNumber);
+    void m_cMenu_InitPopupMenu(int ParentItemNumber);
+    void m_cNew_Click(int ItemNumber);
+    void m_cRefresh_Click(int ItemNumber);
+    void m_cStop_Click(int ItemNumber);
+    void m_cTabMenu_Click(int ItemNumber);
+    void m_cNavToolbar_Click(int ItemNumber);
+    void m_cSitesToolbar_Click(int ItemNumber);
+    // Shows or hides a band and marks its View item.
+    void standInToggleBand(const char* band, const char* item);
 };

@@ -477,6 +477,10 @@ void TestFavoritesTree::buttonsReload()
     makeFrame();
     QCOMPARE(fMain->TreeView1->Count(), 2); // the root and the Links folder made at load
     shortcut("Added.url", "http://added.example/");
+    // Adding needs a page to add: the button is off without a document.
+    QVERIFY(!fMain->btnAdd->isEnabled());
+    fMain->LoadNewDoc("http://page.example/");
+    QVERIFY(fMain->btnAdd->isEnabled());
     QTest::mouseClick(fMain->btnAdd, Qt::LeftButton);
     QVERIFY(fMain->TreeView1->Find("http://added.example/"));
     shortcut("Organized.url", "http://organized.example/");

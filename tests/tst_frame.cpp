@@ -1031,7 +1031,9 @@ void TestFrame::closingShowsNextDocument()
 void TestFrame::arrangementsKeepDocumentsShown()
 {
     makeFrame();
-    fMain->resize(900, 700);
+    // Through the form's placement, which a plain resize() of the shown frame
+    // does not change; within the 800x600 offscreen screen.
+    fMain->Move(0, 0, 11700, 8700);
     open("http://127.0.0.1/1");
     open("http://127.0.0.1/2");
     frmDocument* third = open("http://127.0.0.1/3");
