@@ -27,6 +27,8 @@
 
 #include "interface/framestatusbar.h"
 #include "interface/miscicons.h"
+#include "options/associations.h"
+#include "options/frmassoc.h"
 #include "platform/system/userfiles.h"
 #include "platform/widgets/comboex.h"
 #include "platform/browser/doevents.h"
@@ -646,7 +648,16 @@ void frmMain::ReleaseRebar() {}
 void frmMain::BuildSitesToolbar() {}
 void frmMain::AddTrayIcon() {}
 void frmMain::RemoveTrayIcon() {}
-void frmMain::CheckDefaultBrowser() {}
+void frmMain::CheckDefaultBrowser()
+{
+    if (!Associations::StartupCheckWanted())
+        return;
+    switch (Associations::StartupCheck(OptGeneral.CheckIfDefault)) {
+    case Associations::StartupAction::Ask: frmAssoc::ShowModal(); break;
+    case Associations::StartupAction::RegisterSilently: AssociateFiles(); break;
+    case Associations::StartupAction::Nothing: break;
+    }
+}
 void frmMain::ModifyMenu() {}
 void frmMain::mnuViewQSearch() {}
 void frmMain::mnuEditResetFont() { ForActiveDocument(&frmDocument::ResetZoom); }
@@ -904,8 +915,11 @@ void frmMain::mnuViewOrgFav()
 
 void frmMain::btnAdd_Click() { mnuViewAddToFav(); }
 void frmMain::btnOrganize_Click() { mnuViewOrgFav(); }
-QString frmMain::AddToFavorites(QString&, const QString&, QWidget*) { return QString(); }
-void frmMain::OrganizeFavorites(QWidget*) {}
+QString frmMain::AddToFavorites(QString& title, const QString& url, QWidget* owner)
+{
+    return Associations::AddToFavorites(title, url, owner);
+}
+void frmMain::OrganizeFavorites(QWidget* owner) { Associations::OrganizeFavorites(owner); }
 
 // ---- history tree, quick notes, cleaning box and the side-bar panes ---------------
 
@@ -966,3 +980,7 @@ void frmMain::vbalStatusBar1_PanelDblClick(int panel) { m_statusPanels->vbalStat
 void frmMain::vbalStatusBar1_DrawPanel(QPainter& hDC, int panel) { m_statusPanels->vbalStatusBar1_DrawPanel(hDC, panel); }
 void frmMain::mnuViewStatusBar() { setMenuChecked("mnuViewStatusBar", m_statusPanels->ToggleVisible()); }
 void frmMain::mnuViewOptions() {}
+
+// ---- default-browser registration ---------------------------------------------------
+
+bool frmMain::AssociateFiles() { return Associations::AssociateFiles(); }
