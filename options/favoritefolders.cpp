@@ -2,9 +2,11 @@
 
 #include "options/associations.h"
 
+#include <QApplication>
 #include <QCollator>
 #include <QDir>
 #include <QFileInfo>
+#include <QStyle>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -50,6 +52,7 @@ void addChildren(QTreeWidgetItem* parent, const QString& folder, bool shortcuts)
         item->setText(0, folderEntry ? entry.fileName() : entry.completeBaseName());
         item->setData(0, PathRole, entry.absoluteFilePath());
         item->setData(0, FolderRole, folderEntry);
+        item->setIcon(0, QApplication::style()->standardIcon(folderEntry ? QStyle::SP_DirIcon : QStyle::SP_FileLinkIcon));
         item->setFlags(item->flags() | Qt::ItemIsEditable);
         if (folderEntry)
             addChildren(item, entry.absoluteFilePath(), shortcuts);
@@ -65,6 +68,7 @@ void Fill(QTreeWidget* tree, const QString& root, const QString& rootCaption, bo
     top->setText(0, rootCaption);
     top->setData(0, PathRole, QFileInfo(root).absoluteFilePath());
     top->setData(0, FolderRole, true);
+    top->setIcon(0, QApplication::style()->standardIcon(QStyle::SP_DirOpenIcon));
     addChildren(top, root, shortcuts);
     top->setExpanded(true);
     tree->setCurrentItem(top);

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -113,6 +114,7 @@ void frmAddFavorite::btnNewFolder_Click()
     item->setText(0, QFileInfo(path).fileName());
     item->setData(0, FavoriteFolders::PathRole, path);
     item->setData(0, FavoriteFolders::FolderRole, true);
+    item->setIcon(0, style()->standardIcon(QStyle::SP_DirIcon));
     item->setFlags(item->flags() | Qt::ItemIsEditable);
     parent->setExpanded(true);
     tvwFolders->setCurrentItem(item);

@@ -57,6 +57,8 @@ frmAssoc::frmAssoc()
     buttons->addWidget(OKButton);
     buttons->addWidget(CancelButton);
     auto* layout = new QVBoxLayout(this);
+    // A question, not a window to arrange: its size follows its texts.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addLayout(top);
     layout->addWidget(Check1);
     layout->addLayout(buttons);

@@ -1,6 +1,7 @@
 // The default-browser registration on a freedesktop system, the start-up check,
 // the question dialog and the two favorites dialogs, against the XDG folders of
 // the temporary home.
+#include "core/frmmain.h"
 #include "core/globals.h"
 #include "core/optionrecords.h"
 #include "core/settingskeys.h"
@@ -9,11 +10,14 @@
 #include "options/frmaddfavorite.h"
 #include "options/frmassoc.h"
 #include "options/frmorganizefavorites.h"
+#include "platform/browser/webbrowser.h"
 #include "platform/storage/settingsstore.h"
+#include "platform/widgets/keyedtree.h"
 #include "platform/system/shellfolders.h"
 #include "platform/system/xdgdefaults.h"
 #include "support/framefixture.h"
 #include "support/responder.h"
+#include "support/scriptedbackend.h"
 #include "support/testmain.h"
 
 #include <QCheckBox>
@@ -136,6 +140,7 @@ private slots:
     void addFavoriteCancelWritesNothing();
     void addFavoriteExistingAsksBeforeReplacing();
     void organizeFavorites();
+    void frameAsksAtLoadAndAddsFavorites();
 
 private:
     void registerOurs();
@@ -144,6 +149,7 @@ private:
 
 void TestAssociations::initTestCase()
 {
+    WebBrowser::SetBackendFactory([] { return new ScriptedBackend; });
     // The system's own lists and entries stay out of every case.
     const QString home = TestSupport::homePath();
     qputenv("XDG_CONFIG_DIRS", (home + "/etc-xdg").toLocal8Bit());
@@ -720,6 +726,70 @@ void TestAssociations::organizeFavorites()
     QTest::mouseClick(dialog->btnClose, Qt::LeftButton);
     QVERIFY(!dialog->isVisible());
     QVERIFY(NoModalDialog);
+}
+
+// The frame's load asks (answered with N as a person would); its add button
+// opens the dialog, and the tree shows the new shortcut.
+void TestAssociations::frameAsksAtLoadAndAddsFavorites()
+{
+    SaveSetting("Settings", "FirstTime", "False");
+    SaveSetting("General", "SaveDocumentOnExit", "True");
+    SaveSetting("General", "LoadAction", "3");
+    SaveSetting("General", "MinimizeToTray", "False");
+    SaveSetting("Skins", "CurrentSkin", "none");
+    SettingsStore::Sync();
+
+    // Waits for the modal dialog (earlier passes of the loop may come first),
+    // then types into it and presses the key.
+    const auto answerWith = [](const QString& typed, Qt::Key key, QString* seen) {
+        auto* poll = new QTimer;
+        poll->setInterval(10);
+        QObject::connect(poll, &QTimer::timeout, [=] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal)
+                return;
+            poll->stop();
+            poll->deleteLater();
+            *seen = modal->objectName();
+            if (QLineEdit* box = modal->findChild<QLineEdit*>(); box && !typed.isEmpty()) {
+                box->selectAll();
+                QTest::keyClicks(box, typed);
+                QTest::keyClick(box, key);
+            } else {
+                QTest::keyClick(modal, key);
+            }
+        });
+        poll->start();
+        // A dialog that never comes leaves nothing behind.
+        QTimer::singleShot(20000, poll, [poll] { poll->deleteLater(); });
+    };
+    QString asked;
+    answerWith(QString(), Qt::Key_N, &asked);
+    fMain = new frmMain();
+    fMain->Load();
+    fMain->show();
+    QCOMPARE(asked, QString("frmAssoc"));
+    QVERIFY(NoModalDialog);
+    QVERIFY(!QFileInfo::exists(configHome() + "/mimeapps.list"));
+    SettingsStore::Sync();
+    QCOMPARE(GetSetting("Settings", "FileAssociationSetDefault"), QString("False"));
+
+    QString added;
+    answerWith("Frame page", Qt::Key_Return, &added);
+    QTest::mouseClick(fMain->btnAdd, Qt::LeftButton);
+    QCOMPARE(added, QString("frmAddFavorite"));
+    const QString root = Associations::GetSpecialFolderPath(ShellFolders::CSIDL_FAVORITES);
+    QVERIFY(QFileInfo(root + "/Frame page.url").isFile());
+    bool listed = false;
+    for (QTreeWidgetItemIterator it(fMain->TreeView1); *it; ++it)
+        listed = listed || (*it)->text(0) == "Frame page";
+    QVERIFY(listed);
+
+    fMain->HistoryCleanerHook = [](int) { return true; };
+    fMain->Unload();
+    QTRY_VERIFY(!fMain);
+    Forms::SetClosing(false);
+    NoModalDialog = true;
 }
 
 TESVARAN_TEST_MAIN(TestAssociations)
