@@ -68,6 +68,9 @@ QString frmAddFavorite::Ask(QString& title, const QString& address, const QStrin
     dialog->Load();
     if (dialog && !dialog->IsClosed())
         dialog->exec();
+    // A loop ended from outside (the application quitting) leaves no dialog behind.
+    if (dialog && !dialog->IsClosed())
+        dialog->Unload();
     // The window is deleted at the next pass of the loop, not before.
     if (!dialog || dialog->SavedPath().isEmpty())
         return QString();

@@ -79,6 +79,9 @@ void frmOrganizeFavorites::Ask(const QString& root, QWidget* owner)
     dialog->Load();
     if (dialog && !dialog->IsClosed())
         dialog->exec();
+    // A loop ended from outside (the application quitting) leaves no dialog behind.
+    if (dialog && !dialog->IsClosed())
+        dialog->Unload();
 }
 
 void frmOrganizeFavorites::reload(const QString& select)

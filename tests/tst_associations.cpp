@@ -16,6 +16,7 @@
 #include "platform/system/shellfolders.h"
 #include "platform/system/xdgdefaults.h"
 #include "support/framefixture.h"
+#include "support/modalanswer.h"
 #include "support/responder.h"
 #include "support/scriptedbackend.h"
 #include "support/testmain.h"
@@ -619,15 +620,9 @@ void TestAssociations::addFavoriteCancelWritesNothing()
     }
     // Modally, through the frame's procedure, answered with Esc as a person would.
     QString title = "Page";
-    bool answered = false;
-    QTimer::singleShot(0, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        answered = qobject_cast<frmAddFavorite*>(modal) != nullptr;
-        if (modal)
-            QTest::keyClick(modal, Qt::Key_Escape);
-    });
+    TestSupport::ModalAnswer escape([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
     QCOMPARE(Associations::AddToFavorites(title, "https://example.com/", nullptr), QString());
-    QVERIFY(answered);
+    QCOMPARE(escape.answered(), QString("frmAddFavorite"));
     QCOMPARE(title, QString("Page"));
     QCOMPARE(snapshot(), before);
 }
@@ -739,18 +734,9 @@ void TestAssociations::frameAsksAtLoadAndAddsFavorites()
     SaveSetting("Skins", "CurrentSkin", "none");
     SettingsStore::Sync();
 
-    // Waits for the modal dialog (earlier passes of the loop may come first),
-    // then types into it and presses the key.
-    const auto answerWith = [](const QString& typed, Qt::Key key, QString* seen) {
-        auto* poll = new QTimer;
-        poll->setInterval(10);
-        QObject::connect(poll, &QTimer::timeout, [=] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal)
-                return;
-            poll->stop();
-            poll->deleteLater();
-            *seen = modal->objectName();
+    // Types into the dialog's name box (when there is one) and presses the key.
+    const auto answerWith = [](const QString& typed, Qt::Key key) {
+        return [typed, key](QWidget* modal) {
             if (QLineEdit* box = modal->findChild<QLineEdit*>(); box && !typed.isEmpty()) {
                 box->selectAll();
                 QTest::keyClicks(box, typed);
@@ -758,26 +744,25 @@ void TestAssociations::frameAsksAtLoadAndAddsFavorites()
             } else {
                 QTest::keyClick(modal, key);
             }
-        });
-        poll->start();
-        // A dialog that never comes leaves nothing behind.
-        QTimer::singleShot(20000, poll, [poll] { poll->deleteLater(); });
+        };
     };
-    QString asked;
-    answerWith(QString(), Qt::Key_N, &asked);
-    fMain = new frmMain();
-    fMain->Load();
-    fMain->show();
-    QCOMPARE(asked, QString("frmAssoc"));
+    {
+        TestSupport::ModalAnswer question(answerWith(QString(), Qt::Key_N));
+        fMain = new frmMain();
+        fMain->Load();
+        fMain->show();
+        QCOMPARE(question.answered(), QString("frmAssoc"));
+    }
     QVERIFY(NoModalDialog);
     QVERIFY(!QFileInfo::exists(configHome() + "/mimeapps.list"));
     SettingsStore::Sync();
     QCOMPARE(GetSetting("Settings", "FileAssociationSetDefault"), QString("False"));
 
-    QString added;
-    answerWith("Frame page", Qt::Key_Return, &added);
-    QTest::mouseClick(fMain->btnAdd, Qt::LeftButton);
-    QCOMPARE(added, QString("frmAddFavorite"));
+    {
+        TestSupport::ModalAnswer add(answerWith("Frame page", Qt::Key_Return));
+        QTest::mouseClick(fMain->btnAdd, Qt::LeftButton);
+        QCOMPARE(add.answered(), QString("frmAddFavorite"));
+    }
     const QString root = Associations::GetSpecialFolderPath(ShellFolders::CSIDL_FAVORITES);
     QVERIFY(QFileInfo(root + "/Frame page.url").isFile());
     bool listed = false;
