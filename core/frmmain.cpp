@@ -32,6 +32,8 @@
 
 #include "interface/framecommands.h"
 #include "interface/framemenus.h"
+#include "options/associations.h"
+#include "options/frmassoc.h"
 #include "platform/system/userfiles.h"
 #include "platform/widgets/comboex.h"
 #include "platform/browser/doevents.h"
@@ -677,7 +679,16 @@ void frmMain::ReleaseRebar() {}
 void frmMain::BuildSitesToolbar() { m_commands->BuildSitesToolbar(); }
 void frmMain::AddTrayIcon() {}
 void frmMain::RemoveTrayIcon() {}
-void frmMain::CheckDefaultBrowser() {}
+void frmMain::CheckDefaultBrowser()
+{
+    if (!Associations::StartupCheckWanted())
+        return;
+    switch (Associations::StartupCheck(OptGeneral.CheckIfDefault)) {
+    case Associations::StartupAction::Ask: frmAssoc::ShowModal(); break;
+    case Associations::StartupAction::RegisterSilently: AssociateFiles(); break;
+    case Associations::StartupAction::Nothing: break;
+    }
+}
 
 void frmMain::ModifyMenu() { m_commands->ModifyMenu(); }
 void frmMain::mnuViewQSearch() { frmQSearch::ShowDefault(); }
@@ -918,8 +929,11 @@ void frmMain::mnuViewOrgFav()
 
 void frmMain::btnAdd_Click() { mnuViewAddToFav(); }
 void frmMain::btnOrganize_Click() { mnuViewOrgFav(); }
-QString frmMain::AddToFavorites(QString&, const QString&, QWidget*) { return QString(); }
-void frmMain::OrganizeFavorites(QWidget*) {}
+QString frmMain::AddToFavorites(QString& title, const QString& url, QWidget* owner)
+{
+    return Associations::AddToFavorites(title, url, owner);
+}
+void frmMain::OrganizeFavorites(QWidget* owner) { Associations::OrganizeFavorites(owner); }
 
 // ---- history tree, quick notes, cleaning box and the side-bar panes ---------------
 
@@ -1030,3 +1044,7 @@ void frmMain::ApplyToolbarTextAlign(QToolBar*, const QString&, bool) {}
 QToolBar* frmMain::Toolbar1() const { return qobject_cast<QToolBar*>(cReBar1->BandChild("Toolbar1")); }
 QToolBar* frmMain::Toolbar2() const { return qobject_cast<QToolBar*>(cReBar1->BandChild("Toolbar2")); }
 QWidget* frmMain::picHolder() const { return cReBar1; }
+
+// ---- default-browser registration ---------------------------------------------------
+
+bool frmMain::AssociateFiles() { return Associations::AssociateFiles(); }

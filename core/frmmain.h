@@ -212,6 +212,11 @@ public:
     QToolBar* Toolbar2() const;
     QWidget* picHolder() const;
 
+    // Default-browser registration.
+    // Registers the program as the desktop's default browser; false when some
+    // row could not be written (message 1505 was shown).
+    bool AssociateFiles();
+
 protected:
     void Form_Load() override;
     void Form_Resize() override;
@@ -271,9 +276,9 @@ private:
     // happens once the walk has ended.
     bool m_unloadAfterFavorites = false;
     UnloadMode m_unloadAfterFavoritesMode = UnloadMode::FormCode;
-    // Stand-in until the default-browser dialogs land.
+    // The add-to-favorites dialog; the shortcut written, "" when cancelled.
     QString AddToFavorites(QString& title, const QString& url, QWidget* owner);
-    // Stand-in until the default-browser dialogs land.
+    // The organize-favorites dialog over the Favorites folder.
     void OrganizeFavorites(QWidget* owner);
 
     // History tree, quick notes, cleaning box and the side-bar panes.

@@ -14,6 +14,7 @@
 #include "platform/system/apppath.h"
 #include "platform/system/userfiles.h"
 #include "platform/widgets/keyedtree.h"
+#include "support/modalanswer.h"
 #include "support/responder.h"
 #include "tests/support/scriptedbackend.h"
 
@@ -481,10 +482,17 @@ void TestFavoritesTree::buttonsReload()
     QVERIFY(!fMain->btnAdd->isEnabled());
     fMain->LoadNewDoc("http://page.example/");
     QVERIFY(fMain->btnAdd->isEnabled());
-    QTest::mouseClick(fMain->btnAdd, Qt::LeftButton);
+    {
+        // The add dialog cancelled: the tree reloads all the same.
+        TestSupport::ModalAnswer cancel([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
+        QTest::mouseClick(fMain->btnAdd, Qt::LeftButton);
+    }
     QVERIFY(fMain->TreeView1->Find("http://added.example/"));
     shortcut("Organized.url", "http://organized.example/");
-    QTest::mouseClick(fMain->btnOrganize, Qt::LeftButton);
+    {
+        TestSupport::ModalAnswer close([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
+        QTest::mouseClick(fMain->btnOrganize, Qt::LeftButton);
+    }
     QVERIFY(fMain->TreeView1->Find("http://organized.example/"));
 }
 
@@ -510,7 +518,10 @@ void TestFavoritesTree::closeDuringSlowWalk()
         if (yields > 31)
             aliveAfterClose = frame && frame->isVisible() && Favorites::FavoritesTree();
     });
-    QTest::mouseClick(fMain->btnOrganize, Qt::LeftButton);
+    {
+        TestSupport::ModalAnswer close([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
+        QTest::mouseClick(fMain->btnOrganize, Qt::LeftButton);
+    }
 
     QVERIFY(closedDuringWalk);
     QVERIFY(aliveAfterClose);

@@ -6,7 +6,7 @@ set -eu
 PKGS="cmake ninja-build g++ make pkg-config qt6-base-dev qt6-webengine-dev qt6-multimedia-dev \
 libssl-dev libsqlite3-dev libgl-dev libxkbcommon-dev fonts-dejavu-core \
 clang-14 libclang-rt-14-dev llvm-14 \
-xvfb openbox xdotool x11-utils imagemagick trayer poppler-utils"
+xvfb openbox xdotool x11-utils imagemagick trayer poppler-utils xdg-utils desktop-file-utils"
 missing=""
 for p in $PKGS; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -54,6 +54,9 @@ void prepareEnvironment()
         QFile::setPermissions(p, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qputenv(d.var, p.toLocal8Bit());
     }
+    // No default-browser question at the start of a frame or program a test
+    // starts (it would wait for an answer); the tests of that check clear it.
+    qputenv("TESVARAN_NO_DEFAULT_BROWSER_CHECK", "1");
     // The engine's sandbox refuses to run as root; the program itself does the same.
     AppPaths::PrepareEngineEnvironment();
 }

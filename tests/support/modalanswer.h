@@ -1,0 +1,42 @@
+#pragma once
+// Answers a dialog that runs its own modal loop (exec) while a test waits in
+// it: at each pass of that loop it looks for the active modal window and, once
+// one is up, hands it to the answer (once). Ends with its scope, answered or not.
+#include <QApplication>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+namespace TestSupport {
+
+class ModalAnswer
+{
+public:
+    explicit ModalAnswer(std::function<void(QWidget*)> answer) : m_poll(std::make_unique<QTimer>())
+    {
+        m_poll->setInterval(10);
+        QObject::connect(m_poll.get(), &QTimer::timeout, [this, answer = std::move(answer)] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal)
+                return;
+            m_poll->stop();
+            m_answered = modal->objectName();
+            answer(modal);
+        });
+        m_poll->start();
+    }
+    ModalAnswer(const ModalAnswer&) = delete;
+    ModalAnswer& operator=(const ModalAnswer&) = delete;
+
+    // The object name of the dialog answered; "" while none was.
+    QString answered() const { return m_answered; }
+
+private:
+    std::unique_ptr<QTimer> m_poll;
+    QString m_answered;
+};
+
+} // namespace TestSupport
