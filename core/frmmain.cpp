@@ -27,6 +27,7 @@
 
 #include "interface/framestatusbar.h"
 #include "interface/miscicons.h"
+#include "options/frmoptions1.h"
 #include "platform/system/userfiles.h"
 #include "platform/widgets/comboex.h"
 #include "platform/browser/doevents.h"
@@ -965,4 +966,4 @@ void frmMain::Clock_Timer() { m_statusPanels->Clock_Timer(); }
 void frmMain::vbalStatusBar1_PanelDblClick(int panel) { m_statusPanels->vbalStatusBar1_PanelDblClick(panel); }
 void frmMain::vbalStatusBar1_DrawPanel(QPainter& hDC, int panel) { m_statusPanels->vbalStatusBar1_DrawPanel(hDC, panel); }
 void frmMain::mnuViewStatusBar() { setMenuChecked("mnuViewStatusBar", m_statusPanels->ToggleVisible()); }
-void frmMain::mnuViewOptions() {}
+void frmMain::mnuViewOptions() { frmOptions1::ShowModal(); }
