@@ -74,7 +74,12 @@ frmOptions1::frmOptions1()
     TreeView1 = new QTreeWidget(this);
     TreeView1->setObjectName("TreeView1");
     TreeView1->setHeaderHidden(true);
-    TreeView1->setFixedWidth(Twips::toPixelsX(2055));
+    // At least the designed width, and wide enough for the longest node text.
+    int widest = 0;
+    for (const PageEntry& entry : kPages)
+        widest = std::max(widest, TreeView1->fontMetrics().horizontalAdvance(text(entry.textId)));
+    const int needed = widest + 2 * TreeView1->indentation() + 16 + 8 + 2 * TreeView1->frameWidth();
+    TreeView1->setFixedWidth(std::max(Twips::toPixelsX(2055), needed));
     TreeView1->setMinimumHeight(Twips::toPixelsY(5295));
 
     frameGeneral = new GeneralPage;

@@ -28,6 +28,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QTreeWidget>
 
 using TestSupport::DialogResponder;
@@ -225,6 +226,9 @@ private slots:
     void init();
     void cleanup();
 
+    // First: a frame's unload ends the application's event loop, after which
+    // no nested loop (a modal dialog's) runs in this process.
+    void viewOptionsOpensModalOverFrame();
     void startPage_data();
     void startPage();
     void rootClickKeepsPage();
@@ -254,6 +258,7 @@ private slots:
     void soundFileBrowse();
     void useCurrentFillsLastSiteBox();
     void cleanSelectedAddressOnly();
+    void enterInABoxIsOk();
 
 private:
     frmOptions1* open(int startPage = 1);
@@ -1018,6 +1023,50 @@ void TestOptions::cleanSelectedAddressOnly()
     QCOMPARE(m_responder->messages().last().prompt, QString("Failed to clean history"));
     QVERIFY(history->btnCleanAll->isEnabled());
     QVERIFY(history->btnCleanSel->isEnabled());
+}
+
+void TestOptions::viewOptionsOpensModalOverFrame()
+{
+    OptionsStartPage = 5;
+    bool seen = false;
+    // Answers the modal dialog from inside its own loop, as a person would.
+    QTimer::singleShot(0, this, [&] {
+        auto* dialog = qobject_cast<frmOptions1*>(QApplication::activeModalWidget());
+        if (!dialog)
+            dialog = fMain->findChild<frmOptions1*>();
+        QVERIFY(dialog);
+        seen = true;
+        QVERIFY(dialog->isVisible());
+        QVERIFY(dialog->isModal());
+        QCOMPARE(dialog->parentWidget(), static_cast<QWidget*>(fMain.data()));
+        QCOMPARE(dialog->ShownPage(), 5);
+        QVERIFY(!NoModalDialog);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    // Never left waiting on a dialog that did not come.
+    QTimer::singleShot(10000, this, [] {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    fMain->mnuViewOptions();
+    QVERIFY(seen);
+    QCOMPARE(OptionsStartPage, 1);
+    QVERIFY(NoModalDialog);
+}
+
+void TestOptions::enterInABoxIsOk()
+{
+    frmOptions1* dialog = open(3);
+    typeAtEnd(dialog->frameSites->txtNews, "x");
+    QTest::keyClick(dialog->frameSites->txtNews, Qt::Key_Return);
+    QVERIFY(dialog->IsClosed());
+    QCOMPARE(OptSites.SitesNews, QString("http://news.test/x"));
+
+    dialog = open(10);
+    typeOver(dialog->framePopup->txtBlackList, "blocked");
+    QTest::keyClick(dialog->framePopup->txtBlackList, Qt::Key_Return);
+    QVERIFY(dialog->IsClosed());
+    QCOMPARE(OptPopup.BlacklistCount, int16_t(2));
 }
 
 TESVARAN_TEST_MAIN(TestOptions)
