@@ -6,6 +6,7 @@
 #include "support/responder.h"
 #include "support/scriptedbackend.h"
 
+#include "core/frmdocument.h"
 #include "core/frmmain.h"
 #include "core/globals.h"
 #include "core/optionrecords.h"
@@ -259,6 +260,8 @@ private slots:
     void useCurrentFillsLastSiteBox();
     void cleanSelectedAddressOnly();
     void enterInABoxIsOk();
+    void useCurrentReadsActiveDocument();
+    void popupRefusalWithDisabledBox();
 
 private:
     frmOptions1* open(int startPage = 1);
@@ -1067,6 +1070,54 @@ void TestOptions::enterInABoxIsOk()
     QTest::keyClick(dialog->framePopup->txtBlackList, Qt::Key_Return);
     QVERIFY(dialog->IsClosed());
     QCOMPARE(OptPopup.BlacklistCount, int16_t(2));
+}
+
+void TestOptions::useCurrentReadsActiveDocument()
+{
+    fMain->LoadNewDoc("http://127.0.0.1/start");
+    QVERIFY(fMain->ActiveDocument());
+    auto* page = static_cast<ScriptedBackend*>(fMain->ActiveDocument()->Browser()->Backend());
+    page->setUrl(QUrl("http://shop.test/item?id=7"));
+    page->setTitle("The Shop");
+    // The dialog asks the frame (no test functions in place).
+    OptionsStartPage = 3;
+    m_dialog = new frmOptions1;
+    m_dialog->Show();
+    SitesPage* sites = m_dialog->frameSites;
+    QVERIFY(sites->btnUseCurrent->isEnabled());
+    QTest::mouseClick(sites->btnUseCurrent, Qt::LeftButton);
+    QCOMPARE(sites->txtHome1->text(), QString("http://shop.test/item?id=7"));
+
+    bool enabled = false;
+    frmLink::ShowModalHook() = [&](frmLink& link) {
+        link.show();
+        enabled = link.btnCurrent->isEnabled();
+        QTest::mouseClick(link.btnCurrent, Qt::LeftButton);
+        QTest::mouseClick(link.btnOK, Qt::LeftButton);
+    };
+    m_dialog->ShowPage(5);
+    QTest::mouseClick(m_dialog->frameCustomLinks->btnAddLink, Qt::LeftButton);
+    QVERIFY(enabled);
+    QTreeWidgetItem* added = m_dialog->frameCustomLinks->lstCustomLinks->topLevelItem(3);
+    QVERIFY(added);
+    QCOMPARE(added->text(1), QString("The Shop"));
+    QCOMPARE(added->text(2), QString("http://shop.test/item?id=7"));
+}
+
+void TestOptions::popupRefusalWithDisabledBox()
+{
+    frmOptions1* dialog = open(10);
+    PopupPage* popup = dialog->framePopup;
+    typeOver(popup->txtPopupSndFile, "");
+    click(popup->chkEnablePopupKiller);
+    QVERIFY(!popup->txtPopupSndFile->isEnabled());
+    QTest::mouseClick(dialog->btnOk, Qt::LeftButton);
+    QCOMPARE(m_responder->messages().size(), 1);
+    QCOMPARE(m_responder->messages().first().prompt, QString("Invalid Sound file!!!"));
+    QVERIFY(!dialog->IsClosed());
+    // The switch that enables the box has the focus.
+    QCOMPARE(dialog->focusWidget(), popup->chkEnablePopupKiller);
+    QVERIFY(!OptPopup.PopupKillerEnable);
 }
 
 TESVARAN_TEST_MAIN(TestOptions)
