@@ -34,6 +34,8 @@
 #include "interface/framemenus.h"
 #include "options/associations.h"
 #include "options/frmassoc.h"
+
+#include "options/frmoptions1.h"
 #include "platform/system/userfiles.h"
 #include "platform/widgets/comboex.h"
 #include "platform/browser/doevents.h"
@@ -992,7 +994,6 @@ void frmMain::Clock_Timer() { m_statusPanels->Clock_Timer(); }
 void frmMain::vbalStatusBar1_PanelDblClick(int panel) { m_statusPanels->vbalStatusBar1_PanelDblClick(panel); }
 void frmMain::vbalStatusBar1_DrawPanel(QPainter& hDC, int panel) { m_statusPanels->vbalStatusBar1_DrawPanel(hDC, panel); }
 void frmMain::mnuViewStatusBar() { setMenuChecked("mnuViewStatusBar", m_statusPanels->ToggleVisible()); }
-void frmMain::mnuViewOptions() {}
 // ---- quick search and about box -------------------------------------------------
 
 void frmMain::mnuHelpAbout() { frmAbout::ShowModal(); }
@@ -1048,3 +1049,5 @@ QWidget* frmMain::picHolder() const { return cReBar1; }
 // ---- default-browser registration ---------------------------------------------------
 
 bool frmMain::AssociateFiles() { return Associations::AssociateFiles(); }
+
+void frmMain::mnuViewOptions() { frmOptions1::ShowModal(); }

@@ -170,7 +170,7 @@ public:
     void vbalStatusBar1_DrawPanel(QPainter& hDC, int panel);
     void mnuViewStatusBar();
     FrameStatusBar* StatusPanels() const { return m_statusPanels; }
-    // Stand-in until the options dialog lands.
+    // Opens the options dialog modally over the frame on OptionsStartPage.
     void mnuViewOptions();
 
     // Quick search and about box.

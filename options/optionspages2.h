@@ -1,0 +1,131 @@
+#pragma once
+// The options dialog's Side bar, Skins, Control, Content and Forms pages.
+#include "options/optionspage.h"
+
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSlider;
+class QTabWidget;
+struct ContentOptions;
+struct ControlOptions;
+struct SidebarOptions;
+struct SkinOptions;
+
+class SidebarPage : public OptionsPage
+{
+    Q_OBJECT
+public:
+    SidebarPage();
+
+    void LoadSidebarPage(SidebarOptions& options);
+    bool SaveSidebarPage(SidebarOptions& options);
+
+    QCheckBox* chkEnableSidebar = nullptr;
+    QGroupBox* Frame1 = nullptr;
+    QLineEdit* txtPreview = nullptr; // its font and text colour are the quick notes'
+    QLabel* Label10 = nullptr;
+    QPushButton* btnFont = nullptr;
+    QLabel* Label9 = nullptr;
+    QLabel* picColor = nullptr;
+    QGroupBox* Frame5 = nullptr;
+    QLabel* Label11 = nullptr;
+    QSlider* slideFavorites = nullptr; // minutes, 0 to 60
+    QLabel* lblFavorites = nullptr;
+    QPushButton* cmdRefreshFavorites = nullptr;
+    QGroupBox* Frame9 = nullptr;
+    QLabel* Label15 = nullptr;
+    QSlider* slideHistory = nullptr;
+    QLabel* lblHistory = nullptr;
+    QPushButton* cmdRefreshHistory = nullptr;
+};
+
+class SkinsPage : public OptionsPage
+{
+    Q_OBJECT
+public:
+    SkinsPage();
+
+    void LoadSkinsPage(SkinOptions& options);
+    // Also sets the frame's g_sNextSkin.
+    bool SaveSkinsPage(SkinOptions& options);
+
+    QGroupBox* Frame12 = nullptr;
+    QLabel* Label16 = nullptr;
+    QComboBox* lstSkin = nullptr;
+    QLabel* Label17 = nullptr;
+    QGroupBox* Frame11 = nullptr;
+    QLabel* Label18 = nullptr;
+    QLineEdit* txtToolbarImageLarge = nullptr;
+    QPushButton* btnNavigateLarge = nullptr;
+    QLabel* Label2 = nullptr;
+    QLineEdit* txtToolbarImageSmall = nullptr;
+    QPushButton* btnNavigateSmall = nullptr;
+};
+
+class ControlPage : public OptionsPage
+{
+    Q_OBJECT
+public:
+    ControlPage();
+
+    void LoadControlPage(ControlOptions& options);
+    bool SaveControlPage(ControlOptions& options);
+
+    // Index 1 ("open in new tab") stands for True.
+    QComboBox* lstNavigate = nullptr;
+    QComboBox* lstSites = nullptr;
+    QComboBox* lstFavorites = nullptr;
+    QComboBox* lstHistory = nullptr;
+    // Index = the tab action code.
+    QComboBox* lstTabLeft = nullptr;
+    QComboBox* lstTabShftLeft = nullptr;
+    QComboBox* lstTabRight = nullptr;
+    QComboBox* lstTabShftRight = nullptr;
+    QComboBox* lstTabDbl = nullptr;
+};
+
+class ContentPage : public OptionsPage
+{
+    Q_OBJECT
+public:
+    ContentPage();
+
+    void LoadContentPage(ContentOptions& options);
+    // SuppressErrors and SuppressScriptErrors have no box here and stay as they are.
+    bool SaveContentPage(ContentOptions& options);
+
+    QCheckBox* chkImages = nullptr;
+    QCheckBox* chkSounds = nullptr;
+    QCheckBox* chkVideo = nullptr;
+    QCheckBox* chkScript = nullptr;
+    QCheckBox* chkFlash = nullptr;
+    QCheckBox* chkJava = nullptr;
+    QCheckBox* chkDownloadActiveX = nullptr;
+    QCheckBox* chkRunActiveX = nullptr;
+};
+
+// The Forms page as far as the dialog's own chain reads it: the automatic
+// form-filling switch and the card-data protection box. The profile editor
+// fills the rest of the page.
+class FormPage : public OptionsPage
+{
+    Q_OBJECT
+public:
+    FormPage();
+
+    // The profile: nothing to load yet.
+    void LoadFormData() {}
+    // The profile: nothing to write yet; it never refuses.
+    bool SaveFormData() { return true; }
+    // Shows whether the card data is protected, without running the box's rule.
+    void ShowProtection(bool protectedNow);
+
+    QCheckBox* chkAutoFormFill = nullptr;
+    QCheckBox* Protect = nullptr;
+};
