@@ -1,5 +1,6 @@
 #include "options/frmpassword.h"
 
+#include "core/frmmain.h"
 #include "core/globals.h"
 #include "core/maincode.h"
 #include "core/optionrecords.h"
@@ -8,11 +9,12 @@
 #include "platform/forms/resstrings.h"
 #include "platform/storage/passwordhash.h"
 
-#include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 frmPassword::frmPassword()
@@ -44,6 +46,8 @@ frmPassword::frmPassword()
     layout->addWidget(lblLabels[0]);
     layout->addLayout(entry);
     layout->addLayout(buttons);
+    // Room for the whole caption in the title bar.
+    setMinimumWidth(360);
 }
 
 void frmPassword::Ask()
@@ -60,6 +64,16 @@ void frmPassword::Ask()
         return;
     dialog->txtPassword->clear();
     NoModalDialog = false;
+    // Over a hidden frame the dialog would open where the frame was: it opens in
+    // the middle of the screen instead.
+    if (!fMain || !fMain->isVisible()) {
+        dialog->adjustSize();
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect box = dialog->frameGeometry();
+            box.moveCenter(screen->availableGeometry().center());
+            dialog->move(box.topLeft());
+        }
+    }
     dialog->show();
     dialog->raise();
     dialog->activateWindow();
