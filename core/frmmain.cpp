@@ -52,6 +52,7 @@
 #include "platform/widgets/statusbar.h"
 #include "platform/widgets/tabstrip.h"
 #include "platform/system/trayhost.h"
+#include "options/trayicon.h"
 #include "platform/forms/twips.h"
 #include "platform/storage/vbconvert.h"
 #include "platform/forms/vbtimer.h"
@@ -679,8 +680,8 @@ void frmMain::SaveNotes() { QuickNotes::Save(Text1); }
 void frmMain::SaveLayout() {}
 void frmMain::ReleaseRebar() {}
 void frmMain::BuildSitesToolbar() { m_commands->BuildSitesToolbar(); }
-void frmMain::AddTrayIcon() {}
-void frmMain::RemoveTrayIcon() {}
+void frmMain::AddTrayIcon() { TrayIcon::Add(); }
+void frmMain::RemoveTrayIcon() { TrayIcon::Remove(); }
 void frmMain::CheckDefaultBrowser()
 {
     if (!Associations::StartupCheckWanted())

@@ -42,18 +42,20 @@ bool ProgramDialog::Form_Unload()
     return false;
 }
 
+QPushButton* ProgramDialog::makeButton(const char* name, const char* id)
+{
+    auto* button = new QPushButton(QString::fromLatin1(id), this);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setProperty("Tag", QString::fromLatin1(id));
+    return button;
+}
+
 QHBoxLayout* ProgramDialog::makeOkCancel(QPushButton*& ok, const char* okName, QPushButton*& cancel,
                                          const char* cancelName)
 {
-    const auto make = [this](const char* name, const char* id) {
-        auto* button = new QPushButton(QString::fromLatin1(id), this);
-        button->setObjectName(QString::fromLatin1(name));
-        button->setProperty("Tag", QString::fromLatin1(id));
-        return button;
-    };
-    ok = make(okName, "111");
+    ok = makeButton(okName, "111");
     ok->setDefault(true);
-    cancel = make(cancelName, "112");
+    cancel = makeButton(cancelName, "112");
     auto* row = new QHBoxLayout;
     row->addStretch();
     row->addWidget(ok);

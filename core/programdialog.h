@@ -33,6 +33,8 @@ public:
     static void ShowDefaultModal();
 
 protected:
+    // A button under the dialog's own name with the string id as its caption.
+    QPushButton* makeButton(const char* name, const char* id);
     // Creates the OK button (string 111, the default button) and the Cancel
     // button (112) under the dialog's own names; returns them in a row aligned
     // to the right.

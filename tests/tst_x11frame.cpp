@@ -86,7 +86,7 @@ private slots:
     void startWithAddressIsMaximized();
     void firstTypedAddressKeepsTheWindow();
     void handOverRestoresTheNormalGeometry();
-    void minimiseWithTrayOnAndNoIcon();
+    void minimiseWithTrayOnHidesInTheArea();
     void positionOffTheScreenComesBack();
 
 private:
@@ -215,9 +215,9 @@ void TestX11Frame::handOverRestoresTheNormalGeometry()
     QCOMPARE(GetSetting("Settings", "MainMaximized"), QString("False"));
 }
 
-void TestX11Frame::minimiseWithTrayOnAndNoIcon()
+void TestX11Frame::minimiseWithTrayOnHidesInTheArea()
 {
-    // A notification area exists, but nothing shows an icon in it yet.
+    // With a notification area the icon is there, so the frame leaves the task bar.
     if (QStandardPaths::findExecutable("trayer").isEmpty())
         QSKIP("trayer (the notification area) is not installed");
     QProcess tray;
@@ -238,13 +238,14 @@ void TestX11Frame::minimiseWithTrayOnAndNoIcon()
     QVERIFY(!w.isEmpty());
     QTRY_COMPARE_WITH_TIMEOUT(wmState(m_x, w), QString("Normal"), 20000);
     m_x.tool("xdotool", {"windowminimize", "--sync", w});
-    QTRY_COMPARE_WITH_TIMEOUT(wmState(m_x, w), QString("Iconic"), 20000);
-    // Still iconified on the task bar, not withdrawn, after the frame has handled it.
-    QTRY_VERIFY_WITH_TIMEOUT(m_x.netWmState(w).contains("_NET_WM_STATE_HIDDEN"), 20000);
-    QCOMPARE(wmState(m_x, w), QString("Iconic"));
-    m_x.tool("xdotool", {"windowactivate", "--sync", w});
+    QTRY_COMPARE_WITH_TIMEOUT(wmState(m_x, w), QString("Withdrawn"), 20000);
+    // Without a tray password the lock stays: a later start hands over, and the
+    // frame comes back with it.
+    auto later = runProgram({}, 60000, m_x.environment());
+    QCOMPARE(later->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(later->exitCode(), 0);
     QTRY_VERIFY_WITH_TIMEOUT(m_x.isViewable(w), 20000);
-    QCOMPARE(wmState(m_x, w), QString("Normal"));
+    QTRY_COMPARE_WITH_TIMEOUT(wmState(m_x, w), QString("Normal"), 20000);
     QVERIFY(closeLikeAUser(m_x, w, p.get()));
     tray.terminate();
     tray.waitForFinished(5000);
