@@ -19,6 +19,7 @@
 #include "core/typedaddresses.h"
 #include "interface/cmediaprogress.h"
 #include "interface/favorites.h"
+#include "interface/framebars.h"
 #include "platform/system/userfiles.h"
 #include "platform/widgets/comboex.h"
 #include "platform/browser/doevents.h"
@@ -33,6 +34,7 @@
 #include "platform/storage/settingsstore.h"
 #include "platform/widgets/statusbar.h"
 #include "platform/widgets/tabstrip.h"
+#include "platform/widgets/toolbarex.h"
 #include "platform/system/trayhost.h"
 #include "platform/forms/twips.h"
 #include "platform/storage/vbconvert.h"
@@ -122,11 +124,13 @@ frmMain::frmMain() : QMainWindow(nullptr), Form(this)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    cReBar1 = new ReBar(central);
-    column->addWidget(cReBar1);
+    picHolder = new QWidget(central);
+    column->addWidget(picHolder);
+    cReBar1 = new ReBar(picHolder);
 
     // The address row: the bar, the Go button and the new-tab box.
     auto* addressRow = new QWidget(cReBar1);
+    Picture1 = addressRow;
     auto* rowLayout = new QHBoxLayout(addressRow);
     rowLayout->setContentsMargins(2, 1, 2, 1);
     AddressBar = new ComboEx(addressRow);
@@ -155,10 +159,8 @@ frmMain::frmMain() : QMainWindow(nullptr), Form(this)
     tabLayout->addWidget(Picture7);
     tabLayout->addWidget(Picture8);
 
-    cReBar1->AddBand("Toolbar1", new QToolBar(cReBar1));
-    cReBar1->AddBand("Toolbar2", new QToolBar(cReBar1));
-    cReBar1->AddBand("Addressbar", addressRow);
-    cReBar1->AddBand("Tabbar", Picture6);
+    // The toolbars and the bands come with the interface (BuildInterface).
+    m_bars = new FrameBars(this);
 
     auto* split = new QSplitter(Qt::Horizontal, central);
     sidebar = new QTabWidget(split);
@@ -608,6 +610,9 @@ void frmMain::BuildInterface()
     CurrentSkin.load(OptSkins.ActiveSkin);
     ToolbarLargeBitmap.load(OptSkins.ToolbarLargeBitmap);
     ToolbarSmallBitmap.load(OptSkins.ToolbarSmallBitmap);
+    BuildSideBar();
+    BuildToolbars();
+    LoadLayout(QString());
     vbalStatusBar1->SetPanelIcon("Item4", 1);
 }
 
@@ -631,8 +636,6 @@ void frmMain::RefreshHistory() {}
 void frmMain::CloseHistory() {}
 void frmMain::LoadNotes() {}
 void frmMain::SaveNotes() {}
-void frmMain::SaveLayout() {}
-void frmMain::ReleaseRebar() {}
 void frmMain::BuildSitesToolbar() {}
 void frmMain::AddTrayIcon() {}
 void frmMain::RemoveTrayIcon() {}
@@ -842,3 +845,90 @@ void frmMain::mnuTabToggleShrink() { m_tabActions->mnuTabToggleShrink(); }
 
 QStringList frmMain::TypedAddresses() const { return m_addressBar->TypedAddresses(); }
 void frmMain::InsertTypedAddress(const QString& text) { m_addressBar->InsertTypedAddress(text); }
+
+// ---- bars -----------------------------------------------------------------------
+
+void frmMain::BuildSideBar() { m_bars->BuildSideBar(); }
+void frmMain::BuildToolbars() { m_bars->BuildToolbars(); }
+void frmMain::LoadLayout(const QString& skinPath) { m_bars->LoadLayout(skinPath); }
+void frmMain::CreateRebarBands(const QString& skinPath) { m_bars->CreateRebarBands(skinPath); }
+void frmMain::SaveLayout() { m_bars->SaveLayout(); }
+void frmMain::ReleaseRebar() { m_bars->ReleaseRebar(); }
+void frmMain::mnuViewBrowseToolbar() { m_bars->ToggleBand("Toolbar1", "mnuViewBrowseToolbar"); }
+void frmMain::mnuViewSitesToolbar() { m_bars->ToggleBand("Toolbar2", "mnuViewSitesToolbar"); }
+void frmMain::mnuViewAddressBar() { m_bars->ToggleBand("Addressbar", "mnuViewAddressBar"); }
+void frmMain::mnuViewTabsBar() { m_bars->ToggleBand("Tabbar", "mnuViewTabsBar"); }
+void frmMain::AlignBars(bool top) { m_bars->AlignBars(top); }
+void frmMain::UpdateToolbarMenu(ToolBarEx* toolbar, const QString& name) { m_bars->UpdateToolbarMenu(toolbar, name); }
+void frmMain::ApplyToolbarShowText(ToolBarEx* toolbar, const QString& bandKey, bool& showText)
+{
+    m_bars->ApplyToolbarShowText(toolbar, bandKey, showText);
+}
+void frmMain::ApplyToolbarTextAlign(ToolBarEx* toolbar, const QString& bandKey, bool alignRight)
+{
+    m_bars->ApplyToolbarTextAlign(toolbar, bandKey, alignRight);
+}
+void frmMain::ApplyToolbarIconSize(ToolBarEx* toolbar, const QString& bandKey, bool largeIcons)
+{
+    m_bars->ApplyToolbarIconSize(toolbar, bandKey, largeIcons);
+}
+void frmMain::Toolbar1_ButtonClick(int position) { m_bars->Toolbar1_ButtonClick(position); }
+void frmMain::Toolbar1_ButtonDropDown(int position) { m_bars->Toolbar1_ButtonDropDown(position); }
+void frmMain::Toolbar2_ButtonClick(int position) { m_bars->Toolbar2_ButtonClick(position); }
+void frmMain::cReBar1_ChildResize(int position, int left, int top, int right, int bottom)
+{
+    m_bars->ChildResize(position, left, top, right, bottom);
+}
+void frmMain::cReBar1_ChevronPushed(int position, int left, int top, int right, int bottom)
+{
+    m_bars->ChevronPushed(position, left, top, right, bottom);
+}
+void frmMain::cReBar1_HeightChanged(int height) { m_bars->HeightChanged(height); }
+void frmMain::picHolder_Resize() { m_bars->HolderResized(); }
+
+// Stand-in until menus lands: the site commands, as their table gives them.
+void frmMain::NavigateHome2()
+{
+    if (frmDocument* doc = ActiveDocument())
+        doc->NavigateDoc(OptSites.SitesHome2);
+    else
+        LoadNewDoc(OptSites.SitesHome2);
+}
+void frmMain::NavigateMail()
+{
+    if (!ActiveDocument())
+        NewEmail();
+    ForActiveDocument([](frmDocument* doc) { doc->NavigateDoc(OptSites.SitesMail); });
+}
+void frmMain::NavigateSearch()
+{
+    if (!ActiveDocument())
+        NewSearch();
+    ForActiveDocument([](frmDocument* doc) { doc->NavigateDoc(OptSites.SitesSearch); });
+}
+void frmMain::NavigateNews()
+{
+    if (!ActiveDocument())
+        NewNews();
+    ForActiveDocument([](frmDocument* doc) { doc->NavigateDoc(OptSites.SitesNews); });
+}
+void frmMain::NewHome2() { LoadNewDoc(OptSites.SitesHome2); }
+void frmMain::NewEmail() { LoadNewDoc(OptSites.SitesMail); }
+void frmMain::NewSearch() { LoadNewDoc(OptSites.SitesSearch); }
+void frmMain::NewNews() { LoadNewDoc(OptSites.SitesNews); }
+void frmMain::RefreshActive()
+{
+    ForActiveDocument([](frmDocument* doc) {
+        doc->SetDownloadOptions();
+        doc->RefreshDoc();
+    });
+}
+void frmMain::StopActive() { ForActiveDocument(&frmDocument::StopDoc); }
+void frmMain::m_cNavToolbar_Click(int ItemNumber)
+{
+    m_bars->ToolbarMenuCommand(Toolbar1, "Toolbar1", m_cNavToolbar->ItemKey(ItemNumber));
+}
+void frmMain::m_cSitesToolbar_Click(int ItemNumber)
+{
+    m_bars->ToolbarMenuCommand(Toolbar2, "Toolbar2", m_cSitesToolbar->ItemKey(ItemNumber));
+}

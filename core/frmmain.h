@@ -11,9 +11,11 @@
 
 class AddressBar;
 class ComboEx;
+class FrameBars;
 class MdiArea;
 class PopupMenu;
 class QCheckBox;
+class QLabel;
 class QMdiSubWindow;
 class QPlainTextEdit;
 class QPushButton;
@@ -23,6 +25,7 @@ class ReBar;
 class StatusBarEx;
 class TabActions;
 class TabStrip;
+class ToolBarEx;
 class VbTimer;
 class cMediaProgress;
 class frmDocument;
@@ -120,6 +123,44 @@ public:
     // Set only by tests: runs the exit cleaning instead of the real cleaner.
     std::function<bool(int flags)> HistoryCleanerHook;
 
+    // Bars: the toolbars, the rebar's bands, their holder and the side-bar tabs.
+    QWidget* picHolder = nullptr;
+    QWidget* tbhMenu = nullptr;
+    QLabel* picTest = nullptr;
+    QWidget* Picture1 = nullptr;
+    ToolBarEx* Toolbar1 = nullptr;
+    ToolBarEx* Toolbar2 = nullptr;
+    // The side-bar panes: quick notes, favorites, history.
+    QWidget* picTab[3] = {};
+    FrameBars* Bars() const { return m_bars; }
+    void BuildSideBar();
+    void BuildToolbars();
+    void LoadLayout(const QString& skinPath);
+    void CreateRebarBands(const QString& skinPath);
+    void mnuViewBrowseToolbar();
+    void mnuViewSitesToolbar();
+    void mnuViewAddressBar();
+    void mnuViewTabsBar();
+    // The bar holder docked at the top (true) or the bottom of the frame.
+    void AlignBars(bool top);
+    void UpdateToolbarMenu(ToolBarEx* toolbar, const QString& name);
+    void ApplyToolbarShowText(ToolBarEx* toolbar, const QString& bandKey, bool& showText);
+    void ApplyToolbarTextAlign(ToolBarEx* toolbar, const QString& bandKey, bool alignRight);
+    void ApplyToolbarIconSize(ToolBarEx* toolbar, const QString& bandKey, bool largeIcons);
+    // Stand-in until menus lands.
+    void NavigateHome2();
+    void NavigateMail();
+    void NavigateSearch();
+    void NavigateNews();
+    void NewHome2();
+    void NewEmail();
+    void NewSearch();
+    void NewNews();
+    void RefreshActive();
+    void StopActive();
+    void m_cNavToolbar_Click(int ItemNumber);
+    void m_cSitesToolbar_Click(int ItemNumber);
+
 protected:
     void Form_Load() override;
     void Form_Resize() override;
@@ -175,4 +216,15 @@ private:
     ::AddressBar* m_addressBar = nullptr;
     // The tab strip's and its buttons' behaviour.
     TabActions* m_tabActions = nullptr;
+
+    // Bars.
+    friend class FrameBars;
+    FrameBars* m_bars = nullptr;
+    void Toolbar1_ButtonClick(int position);
+    void Toolbar1_ButtonDropDown(int position);
+    void Toolbar2_ButtonClick(int position);
+    void cReBar1_ChildResize(int position, int left, int top, int right, int bottom);
+    void cReBar1_ChevronPushed(int position, int left, int top, int right, int bottom);
+    void cReBar1_HeightChanged(int height);
+    void picHolder_Resize();
 };
