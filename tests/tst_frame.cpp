@@ -18,6 +18,7 @@
 #include "platform/storage/settingsstore.h"
 #include "platform/widgets/statusbar.h"
 #include "platform/widgets/tabstrip.h"
+#include "platform/forms/twips.h"
 #include "platform/forms/vbtimer.h"
 #include "platform/browser/webbrowser.h"
 #include "support/responder.h"
@@ -1022,7 +1023,10 @@ void TestFrame::closingShowsNextDocument()
 void TestFrame::arrangementsKeepDocumentsShown()
 {
     makeFrame();
-    fMain->resize(900, 700);
+    // Room for three tiles below the bars.
+    fMain->SetWindowState(FormWindowState::Normal);
+    fMain->Move(fMain->Left(), fMain->Top(), Twips::fromPixelsX(900), Twips::fromPixelsY(700));
+    QTRY_VERIFY(fMain->height() > 600);
     open("http://127.0.0.1/1");
     open("http://127.0.0.1/2");
     frmDocument* third = open("http://127.0.0.1/3");
