@@ -113,6 +113,7 @@ private slots:
     void toolbarClicks();
     void linkClicks_data();
     void linkClicks();
+    void hiddenButtonsKeepPositions();
     void dropDownArrows_data();
     void dropDownArrows();
     void travelArrowsRunNoCommand();
@@ -457,6 +458,35 @@ void TestBars::linkClicks()
     QCOMPARE(lastNavigation(inNewTab ? fMain->ActiveDocument() : doc), opened);
     if (doc && inNewTab)
         QCOMPARE(lastNavigation(doc), QString("http://first.test/"));
+}
+
+void TestBars::hiddenButtonsKeepPositions()
+{
+    makeFrame();
+    OptCustomLinks.CustomLinksCount = 2;
+    OptCustomLinks.CustomLinksURL[1] = "http://link1.test/";
+    OptCustomLinks.CustomLinksURL[2] = "http://link2.test/";
+    ToolBarEx* t2 = fMain->Toolbar2;
+    // The sites toolbar as its links make it: the placeholder hidden, the links after it.
+    QVERIFY(t2->SetButtonVisible(0, false));
+    QCOMPARE(t2->AddButton("One & Two", 10, "One && Two", ToolBarEx::AutoSize, "Custom1"), 1);
+    QCOMPARE(t2->AddButton("Two", 10, "Two", ToolBarEx::AutoSize, "Custom2"), 2);
+    QTRY_VERIFY(t2->Button(2)->isVisible());
+    QVERIFY(!t2->ButtonVisible(0));
+    QCOMPARE(t2->ButtonKey(2), QString("Custom2"));
+    QCOMPARE(t2->Button(1)->text(), QString("One && Two"));
+    // With no document each click opens its link in a new tab.
+    QTest::mouseClick(t2->Button(2), Qt::LeftButton);
+    QCOMPARE(fMain->vbalDTabControl1->Count(), 1);
+    QCOMPARE(lastNavigation(fMain->ActiveDocument()), QString("http://link2.test/"));
+    // Removing a link moves the later ones up one position.
+    QVERIFY(t2->RemoveButton("Custom1"));
+    QCOMPARE(t2->ButtonIndex("Custom2"), 1);
+    QCOMPARE(t2->ButtonKey(1), QString("Custom2"));
+    OptControl.ControlSitesNew = true;
+    QTest::mouseClick(t2->Button(1), Qt::LeftButton);
+    QCOMPARE(fMain->vbalDTabControl1->Count(), 2);
+    QCOMPARE(lastNavigation(fMain->ActiveDocument()), QString("http://link2.test/"));
 }
 
 void TestBars::dropDownArrows_data()
