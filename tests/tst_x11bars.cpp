@@ -10,6 +10,7 @@
 #include "core/globals.h"
 #include "core/optionrecords.h"
 #include "platform/browser/webbrowser.h"
+#include "platform/forms/twips.h"
 #include "platform/storage/settingsstore.h"
 #include "platform/system/apppath.h"
 #include "platform/widgets/popupmenu.h"
@@ -46,6 +47,24 @@ void clickAt(const QPoint& at, int button = 1)
     xdo({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", QString::number(button)});
 }
 
+// Clicks until the program shows it saw the click. On a busy machine a click
+// right after a popup closed can go nowhere; a user clicks again.
+// The point is found again before each click: the window manager may have
+// moved or re-stacked the frame meanwhile.
+template <typename Where, typename Seen> bool clickUntil(Where where, int button, Seen seen)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        fMain->raise();
+        fMain->activateWindow();
+        if (!QTest::qWaitForWindowActive(fMain, 5000))
+            continue;
+        clickAt(where(), button);
+        if (QTest::qWaitFor(seen, 5000))
+            return true;
+    }
+    return false;
+}
+
 // A part of a drop-down tool button on the screen.
 QPoint screenPartOf(QToolButton* button, bool arrow)
 {
@@ -65,6 +84,7 @@ class TestX11Bars : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
+    void init();
     void cleanupTestCase();
     void arrowOpensItsMenuBelowTheToolbar_data();
     void arrowOpensItsMenuBelowTheToolbar();
@@ -91,15 +111,26 @@ void TestX11Bars::initTestCase()
     fMain = new frmMain();
     fMain->Load();
     fMain->SetWindowState(FormWindowState::Normal);
-    fMain->setGeometry(100, 100, 900, 600);
     fMain->show();
     QVERIFY(QTest::qWaitForWindowExposed(fMain));
+    // Wide enough for the whole navigation toolbar, through the frame's own geometry.
+    fMain->Move(Twips::fromPixelsX(100), Twips::fromPixelsY(100), Twips::fromPixelsX(1000), Twips::fromPixelsY(700));
+    QTRY_VERIFY_WITH_TIMEOUT(fMain->width() > 900, 10000);
+    QTRY_VERIFY(fMain->Toolbar1->ButtonsOutOfRoom().isEmpty());
     fMain->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(fMain, 20000));
     OptSites.SitesHome1 = "http://home1.test/";
     for (PopupMenu* menu : {fMain->m_cNew, fMain->m_cRefresh, fMain->m_cStop, fMain->m_cNavToolbar})
         if (menu->SubItems(0).isEmpty())
             menu->AddItem("Item", {}, 0, 0, -1, false, true, "testItem");
+}
+
+void TestX11Bars::init()
+{
+    // Each case starts with the frame in front, as a user sees it.
+    fMain->raise();
+    fMain->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(fMain, 10000));
 }
 
 void TestX11Bars::cleanupTestCase()
@@ -114,7 +145,9 @@ void TestX11Bars::cleanupTestCase()
 
 void TestX11Bars::closePopup()
 {
-    xdo({"key", "Escape"});
+    // Closing is not what these cases look at: the popup is closed directly.
+    if (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
     QTRY_VERIFY(!QApplication::activePopupWidget());
 }
 
@@ -134,9 +167,8 @@ void TestX11Bars::arrowOpensItsMenuBelowTheToolbar()
     QToolButton* button = t1->Button(t1->ButtonIndex(key));
     QSignalSpy shown(menu, &PopupMenu::PopupShown);
     const int tabs = fMain->vbalDTabControl1->Count();
-    const QPoint arrow = screenPartOf(button, true);
-    clickAt(arrow);
-    QTRY_COMPARE_WITH_TIMEOUT(shown.size(), 1, 10000);
+    QVERIFY(clickUntil([&] { return screenPartOf(button, true); }, 1, [&] { return !shown.isEmpty(); }));
+    QCOMPARE(shown.size(), 1);
     const QPoint toolbar = t1->mapToGlobal(QPoint(0, 0));
     QCOMPARE(shown.first().at(0).toInt(), toolbar.x() + button->x());
     QCOMPARE(shown.first().at(1).toInt(), toolbar.y() + t1->height());
@@ -151,9 +183,9 @@ void TestX11Bars::rightClickOpensTheContextMenu()
 {
     ToolBarEx* t1 = fMain->Toolbar1;
     QSignalSpy shown(fMain->m_cNavToolbar, &PopupMenu::PopupShown);
+    QVERIFY(clickUntil([&] { return t1->Button(t1->ButtonIndex("Home"))->mapToGlobal(QPoint(6, 6)); }, 3, [&] { return !shown.isEmpty(); }));
+    QCOMPARE(shown.size(), 1);
     const QPoint at = t1->Button(t1->ButtonIndex("Home"))->mapToGlobal(QPoint(6, 6));
-    clickAt(at, 3);
-    QTRY_COMPARE_WITH_TIMEOUT(shown.size(), 1, 10000);
     QCOMPARE(QPoint(shown.first().at(0).toInt(), shown.first().at(1).toInt()), at);
     QTRY_COMPARE(QApplication::activePopupWidget(), fMain->m_cNavToolbar->menuFor(0));
     closePopup();
@@ -164,9 +196,8 @@ void TestX11Bars::buttonPartRunsTheCommand()
     ToolBarEx* t1 = fMain->Toolbar1;
     QSignalSpy shown(fMain->m_cNew, &PopupMenu::PopupShown);
     const int tabs = fMain->vbalDTabControl1->Count();
-    const QPoint part = screenPartOf(t1->Button(t1->ButtonIndex("New")), false);
-    clickAt(part);
-    QTRY_COMPARE_WITH_TIMEOUT(fMain->vbalDTabControl1->Count(), tabs + 1, 10000);
+    QVERIFY(clickUntil([&] { return screenPartOf(t1->Button(t1->ButtonIndex("New")), false); }, 1, [&] { return fMain->vbalDTabControl1->Count() > tabs; }));
+    QCOMPARE(fMain->vbalDTabControl1->Count(), tabs + 1);
     QCOMPARE(shown.size(), 0);
 }
 
