@@ -2,16 +2,16 @@
 // /bin/true started the same way), and the time from its exec until the running
 // instance requests the handed-over page (against the baseline engine, already
 // running, told the address on its standard input). Then the later start's own
-// cost when it finds no frame to hand over to. And how many libraries the later
-// start maps (from its own /proc/<pid>/maps as it ends, against /bin/true's), so
+// cost against the same running instance: the CPU time the kernel accounts to
+// it from exec to exit, which leaves out the time it only waits for the running
+// instance's acknowledgement (against /bin/true's). And how many libraries the
+// later start maps (from its own /proc/<pid>/maps as it ends, against /bin/true's), so
 // that a heavy library creeping back into the launcher shows at a glance.
 #include "harness/benchprogram.h"
 #include "harness/benchutil.h"
 #include "harness/browserrun.h"
 #include "harness/startedprogram.h"
 
-#include "core/maincode.h"
-#include "platform/system/namedmutex.h"
 #include "support/launcher.h"
 
 #include <QFile>
@@ -20,6 +20,7 @@
 #include <optional>
 #include <signal.h>
 #include <sys/ptrace.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -52,32 +53,78 @@ int sharedObjectsIn(const QByteArray& maps)
     return int(found.size());
 }
 
+// The argument and environment vectors of an execve, alive with the object.
+class ExecArgs
+{
+public:
+    ExecArgs(const QString& program, const QStringList& args, const QProcessEnvironment& env)
+    {
+        m_argStore.append(program.toLocal8Bit());
+        for (const QString& a : args)
+            m_argStore.append(a.toLocal8Bit());
+        for (const QString& e : env.toStringList())
+            m_envStore.append(e.toLocal8Bit());
+        for (QByteArray& a : m_argStore)
+            m_argv.append(a.data());
+        for (QByteArray& e : m_envStore)
+            m_envp.append(e.data());
+        m_argv.append(nullptr);
+        m_envp.append(nullptr);
+    }
+    ExecArgs(const ExecArgs&) = delete;
+    ExecArgs& operator=(const ExecArgs&) = delete;
+    // In a forked child: replaces it, or ends it with 127.
+    [[noreturn]] void exec()
+    {
+        ::execve(m_argv[0], m_argv.data(), m_envp.data());
+        ::_exit(127);
+    }
+
+private:
+    QList<QByteArray> m_argStore, m_envStore;
+    QList<char*> m_argv, m_envp;
+};
+
+// The CPU time, user and system, that the kernel accounts to the program from
+// exec to exit; nullopt when it did not end, with 0, within the step's time.
+std::optional<double> cpuMsToExit(const QString& program, const QStringList& args, const QProcessEnvironment& env)
+{
+    ExecArgs exec(program, args, env);
+    const pid_t pid = ::fork();
+    if (pid < 0)
+        return std::nullopt;
+    if (pid == 0)
+        exec.exec();
+    rusage usage{};
+    int status = 0;
+    const qint64 until = Bench::nowNs() + qint64(kStepTimeoutMs) * 1000000;
+    pid_t ended = 0;
+    while ((ended = ::wait4(pid, &status, WNOHANG, &usage)) == 0 && Bench::nowNs() < until)
+        ::usleep(500);
+    if (ended != pid) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+        return std::nullopt;
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    const auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
 // Runs the program traced and holds it as it ends (PTRACE_O_TRACEEXIT), when
 // its maps still show every library it loaded, dlopen included. The count of
 // shared objects, or nullopt when the program could not be watched so.
 std::optional<int> librariesMappedAtExit(const QString& program, const QStringList& args,
                                          const QProcessEnvironment& env)
 {
-    QList<QByteArray> argStore{program.toLocal8Bit()}, envStore;
-    for (const QString& a : args)
-        argStore.append(a.toLocal8Bit());
-    for (const QString& e : env.toStringList())
-        envStore.append(e.toLocal8Bit());
-    QList<char*> argv, envp;
-    for (QByteArray& a : argStore)
-        argv.append(a.data());
-    for (QByteArray& e : envStore)
-        envp.append(e.data());
-    argv.append(nullptr);
-    envp.append(nullptr);
-
+    ExecArgs exec(program, args, env);
     const pid_t pid = ::fork();
     if (pid < 0)
         return std::nullopt;
     if (pid == 0) {
         ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
-        ::execve(argv[0], argv.data(), envp.data());
-        ::_exit(127);
+        exec.exec();
     }
     std::optional<int> count;
     int status = 0;
@@ -151,6 +198,15 @@ int main(int argc, char** argv)
                 });
             exitPairs.report("later start exec to exit", "ms", "/bin/true");
             requestPairs.report("later start exec to page request", "ms", "tesvaran_baseline told on stdin");
+            Bench::Pairs own;
+            Bench::inTurn(
+                runs,
+                [&] {
+                    return cpuMsToExit(TestSupport::programPath(), {site.page(site.nextId("own")).toString()},
+                                       browser.environment());
+                },
+                [&] { return cpuMsToExit("/bin/true", {}, env); }, [&](double a, double b) { own.add(a, b); });
+            own.report("later start own cost: CPU from exec to exit, a running instance ready", "ms", "/bin/true");
             const auto ours = librariesMappedAtExit(TestSupport::programPath(),
                                                     {site.page(site.nextId("maps")).toString()}, browser.environment());
             const auto floor = librariesMappedAtExit("/bin/true", {}, env);
@@ -162,16 +218,5 @@ int main(int argc, char** argv)
             Bench::reportNotMeasured("later start exec to exit", "the first instance or the baseline did not come up");
         }
     }
-
-    // The start's own cost: the lock is held but no frame listens (a first
-    // instance still loading), so the later start decides and ends at once.
-    NamedMutex loading;
-    loading.Acquire(MainCode::kMutexName);
-    const QStringList args{site.page(QStringLiteral("none")).toString()};
-    Bench::Pairs own;
-    Bench::inTurn(
-        runs, [&] { return runToExit(TestSupport::programPath(), args, env); },
-        [&] { return runToExit("/bin/true", {}, env); }, [&](double a, double b) { own.add(a, b); });
-    own.report("later start own cost (no frame to hand over to)", "ms", "/bin/true");
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "core/frmnavigator.h"
 #include "core/globals.h"
 #include "core/optionrecords.h"
+#include "core/saveddocuments.h"
 #include "core/strings.h"
 #include "platform/system/userfiles.h"
 #include "platform/widgets/comboex.h"
@@ -407,7 +408,7 @@ void frmDocument::WebBro_ProgressChange(int Progress, int ProgressMax)
             CustomWB->DisableFlash();
     }
     if (OptGeneral.SaveDocumentOnExit && fMain)
-        fMain->SaveAllDocuments();
+        SavedDocuments::SaveSoon();
     if (nav)
         nav->SetRowStatus(idx, "Completed");
     if (t && idx >= 1 && idx <= t->Count())

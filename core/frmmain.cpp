@@ -17,13 +17,27 @@
 #include "core/strings.h"
 #include "core/tabactions.h"
 #include "core/typedaddresses.h"
+#include "interface/cleaningbox.h"
 #include "interface/cmediaprogress.h"
 #include "interface/favorites.h"
 #include "interface/framebars.h"
+#include "interface/historytree.h"
+#include "interface/privacycleaning.h"
+#include "interface/quicknotes.h"
+#include "interface/sidebarpanes.h"
+
+#include "interface/framestatusbar.h"
+#include "interface/miscicons.h"
+#include "interface/frmabout.h"
+#include "interface/frmqsearch.h"
+
+#include "interface/framecommands.h"
+#include "interface/framemenus.h"
 #include "platform/system/userfiles.h"
 #include "platform/widgets/comboex.h"
 #include "platform/browser/doevents.h"
 #include "platform/browser/historycleaner.h"
+#include "platform/widgets/keyedtree.h"
 #include "platform/widgets/mdiarea.h"
 #include "platform/forms/msgbox.h"
 #include "platform/browser/pageviewhost.h"
@@ -45,13 +59,16 @@
 #include <QDir>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -165,17 +182,18 @@ frmMain::frmMain() : QMainWindow(nullptr), Form(this)
     auto* split = new QSplitter(Qt::Horizontal, central);
     sidebar = new QTabWidget(split);
     auto* favorites = new QWidget;
-    auto* favLayout = new QVBoxLayout(favorites);
     btnAdd = new QPushButton(favorites);
     btnOrganize = new QPushButton(favorites);
-    favLayout->addWidget(btnAdd);
-    favLayout->addWidget(btnOrganize);
-    favLayout->addStretch();
+    TreeView1 = new KeyedTree(favorites);
+    Favorites::SetFavoritesTree(TreeView1);
+    connect(TreeView1, &KeyedTree::NodeClick, this, &frmMain::TreeView1_NodeClick);
+    connect(btnAdd, &QPushButton::clicked, this, &frmMain::btnAdd_Click);
+    connect(btnOrganize, &QPushButton::clicked, this, &frmMain::btnOrganize_Click);
     sidebar->addTab(favorites, "Favorites");
-    Text1 = new QPlainTextEdit;
-    // Notes are not loaded or saved yet: a box that took typing would lose it at exit.
-    Text1->setReadOnly(true);
-    sidebar->addTab(Text1, "Notes");
+    picTab[1] = favorites;
+    picTab[0] = new QWidget;
+    Text1 = new QPlainTextEdit(picTab[0]);
+    sidebar->addTab(picTab[0], "Notes");
     MdiArea1 = new MdiArea(split);
     MdiArea1->setViewMode(QMdiArea::SubWindowView);
     split->addWidget(sidebar);
@@ -186,23 +204,19 @@ frmMain::frmMain() : QMainWindow(nullptr), Form(this)
 
     vbalStatusBar1 = new StatusBarEx(this);
     setStatusBar(vbalStatusBar1);
-    // Page status text takes the rest of the bar; the clock, the options, popup
-    // killer and security icons, the drawn progress and a spare panel follow.
-    vbalStatusBar1->AddPanel("Item1", 100, 0, -1, QString(), true);
-    vbalStatusBar1->AddPanel("Item2", 70);
-    vbalStatusBar1->AddPanel("Item3", 22);
-    vbalStatusBar1->AddPanel("Item4", 22);
-    vbalStatusBar1->AddPanel("Item5", 22);
-    vbalStatusBar1->AddPanel("Item6", 110, StatusBarEx::OwnerDraw);
-    vbalStatusBar1->AddPanel("Item7", 16);
+    miscIL = MiscIcons::Images();
 
     tmrClock = new VbTimer(this);
     tmrClock->setInterval(1000);
+    m_statusPanels = new FrameStatusBar(this);
     FavoritesTimer = new VbTimer(this);
     HistoryTimer = new VbTimer(this);
+    BuildHistoryPanes();
 
     m_addressBar = new ::AddressBar(this);
     m_tabActions = new TabActions(this);
+    m_commands = new FrameCommands(this);
+    m_frameMenus = new FrameMenus(this);
     connect(MdiArea1, &QMdiArea::subWindowActivated, this, &frmMain::onSubWindowActivated);
     // The mouse over the frame's client area lets the navigator shrink.
     MdiArea1->viewport()->setMouseTracking(true);
@@ -228,6 +242,11 @@ void frmMain::Form_Load() { MDIForm_Load(); }
 void frmMain::Form_Resize() { MDIForm_Resize(); }
 bool frmMain::Form_QueryUnload(UnloadMode mode)
 {
+    if (Favorites::FavoritesBusy) {
+        m_unloadAfterFavorites = true;
+        m_unloadAfterFavoritesMode = mode;
+        return true;
+    }
     MDIForm_QueryUnload(mode);
     return false;
 }
@@ -318,22 +337,7 @@ void frmMain::MDIForm_QueryUnload(UnloadMode)
 {
     if (OptGeneral.SaveDocumentOnExit && m_sessionOpened)
         SaveAllDocuments();
-    if (OptHistory.CleanAddress)
-        AddressBar->Clear();
-    int flags = 0;
-    if (OptHistory.CleanCookies)
-        flags += 2;
-    if (OptHistory.CleanHistory)
-        flags += 4;
-    if (OptHistory.CleanTemp)
-        flags += 1;
-    if (flags != 0) {
-        // A failing cleaner is ignored here; the unload goes on either way.
-        if (HistoryCleanerHook)
-            HistoryCleanerHook(flags);
-        else
-            HistoryCleaner::clean(flags, HistoryCleaner::When::AtExit);
-    }
+    PrivacyCleaning::CleanAtExit(*this);
 }
 
 void frmMain::MDIForm_Unload()
@@ -421,6 +425,7 @@ void frmMain::LoadSettings()
         cReBar1->SetBandVisible(band.band, b);
         setMenuChecked(band.item, b);
     }
+    AddressBar->SetImageList(miscIL);
 
     int16_t n = 0;
     if (HistoryCount.load(n))
@@ -515,8 +520,9 @@ void frmMain::LoadSettings()
     SettingsBindings::Load(ControlNavNew, CreditInfoPasswordKey,
                            [this](const char* item, bool checked) { setMenuChecked(item, checked); });
 
-    if (PopupKillerEnable.load(OptPopup.PopupKillerEnable))
-        vbalStatusBar1->SetPanelIcon("Item4", OptPopup.PopupKillerEnable ? 3 : 1);
+    // The indicator shows the killer's state even when the stored text does not convert.
+    PopupKillerEnable.load(OptPopup.PopupKillerEnable);
+    vbalStatusBar1->SetPanelIcon("Item4", OptPopup.PopupKillerEnable ? MiscIcons::KillerOn : MiscIcons::KillerOff);
     SettingsBindings::Load(PopupCtrlEnable, PopupSoundFile);
 
     LoadBlacklist();
@@ -599,12 +605,36 @@ void frmMain::SaveBlacklist()
 
 void frmMain::BuildInterface()
 {
-    // The seven run-time menus exist from the start; their items come with the menus.
-    for (PopupMenu** menu : {&m_cMenu, &m_cNew, &m_cRefresh, &m_cStop, &m_cTabMenu, &m_cNavToolbar, &m_cSitesToolbar})
-        if (!*menu) {
-            *menu = new PopupMenu(this);
-            (*menu)->setHWndOwner(this);
+    // The seven run-time menus, each filled by its builder as it is made.
+    menuIL = FrameMenus::MenuIcons();
+    const struct {
+        PopupMenu** menu;
+        void (FrameMenus::*build)();
+        void (frmMain::*click)(int);
+    } menus[] = {{&m_cMenu, &FrameMenus::BuildMainMenu, &frmMain::m_cMenu_Click},
+                 {&m_cNew, &FrameMenus::BuildNewMenu, &frmMain::m_cNew_Click},
+                 {&m_cNavToolbar, &FrameMenus::BuildNavToolbarMenu, &frmMain::m_cNavToolbar_Click},
+                 {&m_cSitesToolbar, &FrameMenus::BuildSitesToolbarMenu, &frmMain::m_cSitesToolbar_Click},
+                 {&m_cTabMenu, &FrameMenus::BuildTabMenu, &frmMain::m_cTabMenu_Click},
+                 {&m_cRefresh, &FrameMenus::BuildRefreshMenu, &frmMain::m_cRefresh_Click},
+                 {&m_cStop, &FrameMenus::BuildStopMenu, &frmMain::m_cStop_Click}};
+    for (const auto& m : menus)
+        if (!*m.menu) {
+            *m.menu = new PopupMenu(this);
+            (*m.menu)->setHWndOwner(this);
+            (*m.menu)->setStyleFlag(true);
+            (m_frameMenus->*m.build)();
+            connect(*m.menu, &PopupMenu::Click, this, m.click);
         }
+    connect(m_cMenu, &PopupMenu::InitPopupMenu, this, &frmMain::m_cMenu_InitPopupMenu, Qt::UniqueConnection);
+    // The main menu as a menu bar in the menu-bar band, never the native one
+    // nor the window's own (that would show above the bands as well).
+    if (!tbhMenu->findChild<QMenuBar*>()) {
+        auto* bar = new QMenuBar;
+        bar->setNativeMenuBar(false);
+        m_cMenu->AttachMenuBar(bar);
+        Bars()->setMenuBarWidget(bar);
+    }
     // The skin and the toolbar strips are read here, before the other settings,
     // so that the exit never writes empty values over stored ones.
     CurrentSkin.load(OptSkins.ActiveSkin);
@@ -613,7 +643,10 @@ void frmMain::BuildInterface()
     BuildSideBar();
     BuildToolbars();
     LoadLayout(QString());
-    vbalStatusBar1->SetPanelIcon("Item4", 1);
+    // Once the navigation toolbar has its buttons.
+    ModifyMenu();
+    cProgress = m_statusPanels->CreateProgress();
+    BuildStatusBar();
 }
 
 void frmMain::LoadSkinList()
@@ -631,51 +664,44 @@ void frmMain::LoadSkinList()
     }
 }
 
-void frmMain::RefreshFavorites(bool) {}
-void frmMain::RefreshHistory() {}
-void frmMain::CloseHistory() {}
-void frmMain::LoadNotes() {}
-void frmMain::SaveNotes() {}
-void frmMain::BuildSitesToolbar() {}
+bool frmMain::RefreshFavorites(bool full)
+{
+    QPointer<frmMain> self(this);
+    const bool ran = Favorites::RefreshFavorites(full);
+    if (self && ran && m_unloadAfterFavorites) {
+        m_unloadAfterFavorites = false;
+        // After the handler that asked for the reload has returned.
+        QTimer::singleShot(0, this, [this, mode = m_unloadAfterFavoritesMode] { Unload(mode); });
+    }
+    return ran;
+}
+bool frmMain::RefreshHistory() { return m_historyTree->Refresh(); }
+void frmMain::CloseHistory() { m_historyTree->Close(); }
+void frmMain::LoadNotes() { QuickNotes::Load(Text1); }
+// A notes file that cannot be written keeps the notes saved before; the exit goes on.
+void frmMain::SaveNotes() { QuickNotes::Save(Text1); }
+void frmMain::BuildSitesToolbar() { m_commands->BuildSitesToolbar(); }
 void frmMain::AddTrayIcon() {}
 void frmMain::RemoveTrayIcon() {}
 void frmMain::CheckDefaultBrowser() {}
-void frmMain::ModifyMenu() {}
-void frmMain::mnuViewQSearch() {}
-void frmMain::mnuEditResetFont() { ForActiveDocument(&frmDocument::ResetZoom); }
 
-void frmMain::mnuNavigateStop() { ForActiveDocument(&frmDocument::StopDoc); }
+void frmMain::ModifyMenu() { m_commands->ModifyMenu(); }
+void frmMain::mnuViewQSearch() { frmQSearch::ShowDefault(); }
+void frmMain::mnuEditResetFont() { m_commands->mnuEditResetFont(); }
 
-void frmMain::Home1()
-{
-    if (frmDocument* doc = ActiveDocument())
-        doc->NavigateDoc(OptSites.SitesHome1);
-    else
-        LoadNewDoc(OptSites.SitesHome1);
-}
+void frmMain::mnuNavigateStop() { StopActive(); }
 
-void frmMain::NewHome1() { LoadNewDoc(OptSites.SitesHome1); }
+void frmMain::Home1() { m_commands->Home1(); }
 
-void frmMain::Back() { ForActiveDocument(&frmDocument::GoBackDoc); }
+void frmMain::NewHome1() { m_commands->NewHome1(); }
 
-void frmMain::Forward() { ForActiveDocument(&frmDocument::GoForwardDoc); }
+void frmMain::Back() { m_commands->Back(); }
 
-void frmMain::mnuFileOpen()
-{
-    Dialogs::FileRequest req;
-    req.filter = "Web pages (*.htm *.html *.xht *.xhtml);;All files (*)";
-    NoModalDialog = false;
-    const auto file = Dialogs::GetFile(req);
-    NoModalDialog = true;
-    if (file)
-        LoadNewDoc(*file);
-}
+void frmMain::Forward() { m_commands->Forward(); }
 
-void frmMain::mnuContentFlash()
-{
-    OptContent.EnableFlash = !OptContent.EnableFlash;
-    setMenuChecked("mnuContentFlash", OptContent.EnableFlash);
-}
+void frmMain::mnuFileOpen() { m_commands->mnuFileOpen(); }
+
+void frmMain::mnuContentFlash() { m_commands->mnuContentFlash(); }
 
 void frmMain::SaveAllDocuments() { SavedDocuments::SaveAllDocuments(); }
 
@@ -794,7 +820,7 @@ void frmMain::onSubWindowActivated(QMdiSubWindow* sub)
     doc->MdiActivated();
 }
 
-void frmMain::LoadNewDoc(const QString& target)
+void frmMain::LoadNewDoc(const QString& target, bool typed)
 {
     // No event loop runs while the document is put together: a page opened or
     // closed meanwhile would get a row without a tab, or leave this working on
@@ -825,7 +851,8 @@ void frmMain::LoadNewDoc(const QString& target)
         return;
     vbalDTabControl1->SetShrinkMarker(tab, QString());
     doc->ModifyTabCaption(tab, doc->LocationName());
-    m_addressBar->InsertTypedAddressOnTop(url);
+    if (typed)
+        m_addressBar->InsertTypedAddressOnTop(url);
 }
 
 // ---- tabs -----------------------------------------------------------------------
@@ -846,6 +873,152 @@ void frmMain::mnuTabToggleShrink() { m_tabActions->mnuTabToggleShrink(); }
 QStringList frmMain::TypedAddresses() const { return m_addressBar->TypedAddresses(); }
 void frmMain::InsertTypedAddress(const QString& text) { m_addressBar->InsertTypedAddress(text); }
 
+// ---- favorites --------------------------------------------------------------
+
+void frmMain::TreeView1_NodeClick(QTreeWidgetItem* node)
+{
+    // Folders with entries open and close in the tree itself.
+    if (!node || node->childCount() > 0)
+        return;
+    const QString target = KeyedTree::Key(node);
+    // A shortcut that gave no address, or a script address from a shortcut file.
+    if (target.isEmpty() || !OutsideAddress::MayOpen(target))
+        return;
+    frmDocument* doc = ActiveDocument();
+    if (!doc || OptControl.ControlFavNew)
+        LoadNewDoc(target);
+    else
+        doc->NavigateDoc(target);
+}
+
+void frmMain::mnuViewFav()
+{
+    sidebar->show();
+    SidebarPanes::SetWidth(sidebar, 3150);
+    sidebar->setCurrentWidget(TreeView1->parentWidget());
+}
+
+void frmMain::mnuViewAddToFav()
+{
+    QString caption;
+    QString url;
+    if (frmDocument* doc = ActiveDocument()) {
+        caption = doc->Caption();
+        url = doc->LocationURL();
+    }
+    QPointer<frmMain> self(this);
+    AddToFavorites(caption, url, this);
+    DoEvents();
+    if (self && !IsUnloading())
+        RefreshFavorites(true);
+}
+
+void frmMain::mnuViewOrgFav()
+{
+    QPointer<frmMain> self(this);
+    OrganizeFavorites(this);
+    DoEvents();
+    if (self && !IsUnloading())
+        RefreshFavorites(true);
+}
+
+void frmMain::btnAdd_Click() { mnuViewAddToFav(); }
+void frmMain::btnOrganize_Click() { mnuViewOrgFav(); }
+QString frmMain::AddToFavorites(QString&, const QString&, QWidget*) { return QString(); }
+void frmMain::OrganizeFavorites(QWidget*) {}
+
+// ---- history tree, quick notes, cleaning box and the side-bar panes ---------------
+
+void frmMain::BuildHistoryPanes()
+{
+    picTab[2] = new QWidget;
+    Picture4 = new CleaningBox(*this, picTab[2]);
+    TreeView2 = new QTreeWidget(picTab[2]);
+    TreeView2->setObjectName("TreeView2");
+    TreeView2->setHeaderHidden(true);
+    m_historyTree = new HistoryTree(TreeView2, this);
+    sidebar->addTab(picTab[2], "History");
+    for (int i = 0; i < 3; ++i)
+        SidebarPanes::OnResize(picTab[i], [this, i] { picTab_Resize(i); });
+    connect(TreeView2, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* node) { TreeView2_NodeClick(node); });
+    SidebarPanes::OnClick(Text1->viewport(), [this] { Text1_Click(); });
+    connect(HistoryTimer, &VbTimer::Timer, this, &frmMain::HistoryTimer_Timer);
+    connect(FavoritesTimer, &VbTimer::Timer, this, &frmMain::FavoritesTimer_Timer);
+}
+
+void frmMain::TreeView2_NodeClick(QTreeWidgetItem* node) { m_historyTree->NodeClick(*this, node); }
+
+void frmMain::mnuViewHistory()
+{
+    SidebarPanes::SetWidth(sidebar, 3150);
+    sidebar->setCurrentWidget(picTab[2]);
+}
+
+void frmMain::Text1_Click()
+{
+    AddressBar->setFocus();
+    Text1->setVisible(true);
+    Text1->setFocus();
+    SidebarPanes::SetWidth(sidebar, 4000);
+}
+
+void frmMain::picTab_Resize(int Index)
+{
+    switch (Index) {
+    case 0: SidebarPanes::LayoutNotes(picTab[0], Text1); break;
+    case 1: SidebarPanes::LayoutFavorites(picTab[1], btnAdd, btnOrganize, TreeView1); break;
+    case 2: SidebarPanes::LayoutHistory(picTab[2], Picture4, TreeView2); break;
+    default: break;
+    }
+}
+
+void frmMain::HistoryTimer_Timer() { HistoryTicks.Tick(HistoryTimer, [this] { RefreshHistory(); }); }
+
+void frmMain::FavoritesTimer_Timer() { FavoritesTicks.Tick(FavoritesTimer, [this] { RefreshFavorites(true); }); }
+
+
+// ---- status bar -------------------------------------------------------------------
+
+void frmMain::BuildStatusBar() { m_statusPanels->BuildStatusBar(); }
+void frmMain::Clock_Timer() { m_statusPanels->Clock_Timer(); }
+void frmMain::vbalStatusBar1_PanelDblClick(int panel) { m_statusPanels->vbalStatusBar1_PanelDblClick(panel); }
+void frmMain::vbalStatusBar1_DrawPanel(QPainter& hDC, int panel) { m_statusPanels->vbalStatusBar1_DrawPanel(hDC, panel); }
+void frmMain::mnuViewStatusBar() { setMenuChecked("mnuViewStatusBar", m_statusPanels->ToggleVisible()); }
+void frmMain::mnuViewOptions() {}
+// ---- quick search and about box -------------------------------------------------
+
+void frmMain::mnuHelpAbout() { frmAbout::ShowModal(); }
+void frmMain::ClearQuickSearchList() { frmQSearch::ClearSearchList(); }
+
+// ---- menus and commands ---------------------------------------------------------
+
+void frmMain::m_cMenu_Click(int ItemNumber) { m_commands->m_cMenu_Click(ItemNumber); }
+void frmMain::m_cMenu_InitPopupMenu(int ParentItemNumber) { m_commands->m_cMenu_InitPopupMenu(ParentItemNumber); }
+void frmMain::m_cNew_Click(int ItemNumber) { m_commands->m_cNew_Click(ItemNumber); }
+void frmMain::m_cRefresh_Click(int ItemNumber) { m_commands->m_cRefresh_Click(ItemNumber); }
+void frmMain::m_cStop_Click(int ItemNumber) { m_commands->m_cStop_Click(ItemNumber); }
+void frmMain::m_cTabMenu_Click(int ItemNumber) { m_commands->m_cTabMenu_Click(ItemNumber); }
+void frmMain::m_cNavToolbar_Click(int ItemNumber) { m_commands->m_cNavToolbar_Click(ItemNumber); }
+void frmMain::m_cSitesToolbar_Click(int ItemNumber) { m_commands->m_cSitesToolbar_Click(ItemNumber); }
+void frmMain::BuildWindowMenu(const QString& parentKey) { m_frameMenus->BuildWindowMenu(parentKey); }
+void frmMain::BuildSkinsMenu(const QString& parentKey) { m_frameMenus->BuildSkinsMenu(parentKey); }
+void frmMain::DoWindowCommand(int32_t itemData) { m_frameMenus->DoWindowCommand(itemData); }
+void frmMain::SelectSkin(const QString& key) { m_frameMenus->SelectSkin(key); }
+void frmMain::mnuNewBlank() { m_commands->mnuNewBlank(); }
+void frmMain::mnuNavigateSearch() { NavigateSearch(); }
+void frmMain::mnuContentSuppressErrors() { m_commands->mnuContentSuppressErrors(); }
+void frmMain::mnuContentSuppressScriptErrors() { m_commands->mnuContentSuppressScriptErrors(); }
+void frmMain::NavigateHome2() { m_commands->NavigateHome2(); }
+void frmMain::NavigateMail() { m_commands->NavigateMail(); }
+void frmMain::NavigateSearch() { m_commands->NavigateSearch(); }
+void frmMain::NavigateNews() { m_commands->NavigateNews(); }
+void frmMain::NewHome2() { m_commands->NewHome2(); }
+void frmMain::NewEmail() { m_commands->NewEmail(); }
+void frmMain::NewSearch() { m_commands->NewSearch(); }
+void frmMain::NewNews() { m_commands->NewNews(); }
+void frmMain::RefreshActive() { m_commands->RefreshActive(); }
+void frmMain::StopActive() { m_commands->StopActive(); }
+
 // ---- bars -----------------------------------------------------------------------
 
 void frmMain::BuildSideBar() { m_bars->BuildSideBar(); }
@@ -860,7 +1033,7 @@ void frmMain::mnuViewAddressBar() { m_bars->ToggleBand("Addressbar", "mnuViewAdd
 void frmMain::mnuViewTabsBar() { m_bars->ToggleBand("Tabbar", "mnuViewTabsBar"); }
 void frmMain::AlignBars(bool top) { m_bars->AlignBars(top); }
 void frmMain::UpdateToolbarMenu(ToolBarEx* toolbar, const QString& name) { m_bars->UpdateToolbarMenu(toolbar, name); }
-void frmMain::ApplyToolbarShowText(ToolBarEx* toolbar, const QString& bandKey, bool& showText)
+void frmMain::ApplyToolbarShowText(ToolBarEx* toolbar, const QString& bandKey, bool showText)
 {
     m_bars->ApplyToolbarShowText(toolbar, bandKey, showText);
 }
@@ -885,50 +1058,3 @@ void frmMain::cReBar1_ChevronPushed(int position, int left, int top, int right, 
 }
 void frmMain::cReBar1_HeightChanged(int height) { m_bars->HeightChanged(height); }
 void frmMain::picHolder_Resize() { m_bars->HolderResized(); }
-
-// Stand-in until menus lands: the site commands, as their table gives them.
-void frmMain::NavigateHome2()
-{
-    if (frmDocument* doc = ActiveDocument())
-        doc->NavigateDoc(OptSites.SitesHome2);
-    else
-        LoadNewDoc(OptSites.SitesHome2);
-}
-void frmMain::NavigateMail()
-{
-    if (!ActiveDocument())
-        NewEmail();
-    ForActiveDocument([](frmDocument* doc) { doc->NavigateDoc(OptSites.SitesMail); });
-}
-void frmMain::NavigateSearch()
-{
-    if (!ActiveDocument())
-        NewSearch();
-    ForActiveDocument([](frmDocument* doc) { doc->NavigateDoc(OptSites.SitesSearch); });
-}
-void frmMain::NavigateNews()
-{
-    if (!ActiveDocument())
-        NewNews();
-    ForActiveDocument([](frmDocument* doc) { doc->NavigateDoc(OptSites.SitesNews); });
-}
-void frmMain::NewHome2() { LoadNewDoc(OptSites.SitesHome2); }
-void frmMain::NewEmail() { LoadNewDoc(OptSites.SitesMail); }
-void frmMain::NewSearch() { LoadNewDoc(OptSites.SitesSearch); }
-void frmMain::NewNews() { LoadNewDoc(OptSites.SitesNews); }
-void frmMain::RefreshActive()
-{
-    ForActiveDocument([](frmDocument* doc) {
-        doc->SetDownloadOptions();
-        doc->RefreshDoc();
-    });
-}
-void frmMain::StopActive() { ForActiveDocument(&frmDocument::StopDoc); }
-void frmMain::m_cNavToolbar_Click(int ItemNumber)
-{
-    m_bars->ToolbarMenuCommand(Toolbar1, "Toolbar1", m_cNavToolbar->ItemKey(ItemNumber));
-}
-void frmMain::m_cSitesToolbar_Click(int ItemNumber)
-{
-    m_bars->ToolbarMenuCommand(Toolbar2, "Toolbar2", m_cSitesToolbar->ItemKey(ItemNumber));
-}

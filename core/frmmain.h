@@ -2,14 +2,21 @@
 // The frame: the multiple-document window that holds every document window,
 // with the address row, the tab strip, the bands, the status bar and the side bar
 // around them.
+#include "interface/refreshticker.h"
 #include "platform/forms/forms.h"
+#include "platform/widgets/imagelist.h"
 
+#include <QIcon>
+#include <QList>
 #include <QMainWindow>
 #include <QPointer>
 
+#include <cstdint>
 #include <functional>
 
 class AddressBar;
+class CleaningBox;
+class HistoryTree;
 class ComboEx;
 class FrameBars;
 class MdiArea;
@@ -20,6 +27,8 @@ class QMdiSubWindow;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
 class QToolButton;
 class ReBar;
 class StatusBarEx;
@@ -27,9 +36,17 @@ class TabActions;
 class TabStrip;
 class ToolBarEx;
 class VbTimer;
+class KeyedTree;
+class QTreeWidgetItem;
 class cMediaProgress;
 class frmDocument;
 class FrameKeyboardHook;
+class FrameStatusBar;
+class QPainter;
+
+class FrameCommands;
+class FrameMenus;
+class QToolBar;
 
 class frmMain : public QMainWindow, public Form
 {
@@ -38,8 +55,9 @@ public:
     frmMain();
     ~frmMain() override;
 
-    // Opens the text in a new document window, which becomes the active one.
-    void LoadNewDoc(const QString& target);
+    // Opens the text in a new document window, which becomes the active one;
+    // typed: the address goes on top of the address bar's list.
+    void LoadNewDoc(const QString& target, bool typed = true);
     // Gives a document created elsewhere (a window a page opened) its row and
     // tab, as the last ones, then shows it as the active document; returns its
     // index.
@@ -120,8 +138,71 @@ public:
     PopupMenu* m_cNavToolbar = nullptr;
     PopupMenu* m_cSitesToolbar = nullptr;
 
-    // Set only by tests: runs the exit cleaning instead of the real cleaner.
+    // Set only by tests: runs in place of the real history cleaner.
     std::function<bool(int flags)> HistoryCleanerHook;
+
+    // Favorites.
+    KeyedTree* TreeView1 = nullptr;
+    void TreeView1_NodeClick(QTreeWidgetItem* node);
+    void mnuViewFav();
+    void mnuViewAddToFav();
+    void mnuViewOrgFav();
+    void btnAdd_Click();
+    void btnOrganize_Click();
+
+    // History tree, quick notes, cleaning box and the side-bar panes.
+    // False when the history could not be read (the tree is then empty).
+    bool RefreshHistory();
+    void CloseHistory();
+    HistoryTree* HistoryView() const { return m_historyTree; }
+    void TreeView2_NodeClick(QTreeWidgetItem* node);
+    void mnuViewHistory();
+    void Text1_Click();
+    void picTab_Resize(int Index);
+    // The panes: 0 notes, 1 favorites, 2 history.
+    QWidget* picTab[3] = {};
+    QTreeWidget* TreeView2 = nullptr;
+    CleaningBox* Picture4 = nullptr;
+
+    // Status bar.
+    // The frame's small icons: the status panels' and the typed addresses'.
+    ImageList miscIL;
+    void BuildStatusBar();
+    void Clock_Timer();
+    void vbalStatusBar1_PanelDblClick(int panel);
+    void vbalStatusBar1_DrawPanel(QPainter& hDC, int panel);
+    void mnuViewStatusBar();
+    FrameStatusBar* StatusPanels() const { return m_statusPanels; }
+    // Stand-in until the options dialog lands.
+    void mnuViewOptions();
+
+    // Quick search and about box.
+    void mnuHelpAbout();
+    // Empties the quick-search window's query history (loading the window,
+    // hidden, when it is not loaded): what the privacy cleanings call.
+    void ClearQuickSearchList();
+
+    // Menus and commands.
+    // The small icons of the menus, positions 0 to 32.
+    QList<QIcon> menuIL;
+    void BuildWindowMenu(const QString& parentKey);
+    void BuildSkinsMenu(const QString& parentKey);
+    void DoWindowCommand(int32_t itemData);
+    void SelectSkin(const QString& key);
+    void mnuNewBlank();
+    void mnuNavigateSearch();
+    void mnuContentSuppressErrors();
+    void mnuContentSuppressScriptErrors();
+    void NavigateHome2();
+    void NavigateMail();
+    void NavigateSearch();
+    void NavigateNews();
+    void NewHome2();
+    void NewEmail();
+    void NewSearch();
+    void NewNews();
+    void RefreshActive();
+    void StopActive();
 
     // Bars: the toolbars, the rebar's bands, their holder and the side-bar tabs.
     QWidget* picHolder = nullptr;
@@ -130,8 +211,6 @@ public:
     QWidget* Picture1 = nullptr;
     ToolBarEx* Toolbar1 = nullptr;
     ToolBarEx* Toolbar2 = nullptr;
-    // The side-bar panes: quick notes, favorites, history.
-    QWidget* picTab[3] = {};
     FrameBars* Bars() const { return m_bars; }
     void BuildSideBar();
     void BuildToolbars();
@@ -144,22 +223,9 @@ public:
     // The bar holder docked at the top (true) or the bottom of the frame.
     void AlignBars(bool top);
     void UpdateToolbarMenu(ToolBarEx* toolbar, const QString& name);
-    void ApplyToolbarShowText(ToolBarEx* toolbar, const QString& bandKey, bool& showText);
+    void ApplyToolbarShowText(ToolBarEx* toolbar, const QString& bandKey, bool showText);
     void ApplyToolbarTextAlign(ToolBarEx* toolbar, const QString& bandKey, bool alignRight);
     void ApplyToolbarIconSize(ToolBarEx* toolbar, const QString& bandKey, bool largeIcons);
-    // Stand-in until menus lands.
-    void NavigateHome2();
-    void NavigateMail();
-    void NavigateSearch();
-    void NavigateNews();
-    void NewHome2();
-    void NewEmail();
-    void NewSearch();
-    void NewNews();
-    void RefreshActive();
-    void StopActive();
-    void m_cNavToolbar_Click(int ItemNumber);
-    void m_cSitesToolbar_Click(int ItemNumber);
 
 protected:
     void Form_Load() override;
@@ -181,9 +247,7 @@ private:
     void LoadBlacklist();
     void SaveBlacklist();
     void BuildInterface();
-    void RefreshFavorites(bool full);
-    void RefreshHistory();
-    void CloseHistory();
+    bool RefreshFavorites(bool full);
     void LoadNotes();
     void SaveNotes();
     void SaveLayout();
@@ -216,6 +280,41 @@ private:
     ::AddressBar* m_addressBar = nullptr;
     // The tab strip's and its buttons' behaviour.
     TabActions* m_tabActions = nullptr;
+
+    // Favorites.
+    // A close asked for while the favorites walk let the event loop run: it
+    // happens once the walk has ended.
+    bool m_unloadAfterFavorites = false;
+    UnloadMode m_unloadAfterFavoritesMode = UnloadMode::FormCode;
+    // Stand-in until the default-browser dialogs land.
+    QString AddToFavorites(QString& title, const QString& url, QWidget* owner);
+    // Stand-in until the default-browser dialogs land.
+    void OrganizeFavorites(QWidget* owner);
+
+    // History tree, quick notes, cleaning box and the side-bar panes.
+    void BuildHistoryPanes();
+    void HistoryTimer_Timer();
+    void FavoritesTimer_Timer();
+    HistoryTree* m_historyTree = nullptr;
+    RefreshTicker HistoryTicks;
+    RefreshTicker FavoritesTicks;
+
+    // Status bar.
+    FrameStatusBar* m_statusPanels = nullptr;
+
+    // Menus and commands.
+    friend class FrameMenus;
+    friend class FrameCommands;
+    FrameMenus* m_frameMenus = nullptr;
+    FrameCommands* m_commands = nullptr;
+    void m_cMenu_Click(int ItemNumber);
+    void m_cMenu_InitPopupMenu(int ParentItemNumber);
+    void m_cNew_Click(int ItemNumber);
+    void m_cRefresh_Click(int ItemNumber);
+    void m_cStop_Click(int ItemNumber);
+    void m_cTabMenu_Click(int ItemNumber);
+    void m_cNavToolbar_Click(int ItemNumber);
+    void m_cSitesToolbar_Click(int ItemNumber);
 
     // Bars.
     friend class FrameBars;

@@ -8,6 +8,10 @@
 #include "core/settingskeys.h"
 #include "platform/storage/settingsstore.h"
 
+#include <QCoreApplication>
+#include <QPointer>
+#include <QTimer>
+
 #include <cstdint>
 
 namespace SavedDocuments {
@@ -34,8 +38,40 @@ std::optional<AddressList> NavigatorAddresses()
     return addresses;
 }
 
+namespace {
+// Lives with the application object, so it can never fire after the event loop.
+QPointer<QTimer> s_pending;
+
+QTimer* pendingTimer()
+{
+    if (!s_pending && QCoreApplication::instance()) {
+        s_pending = new QTimer(QCoreApplication::instance());
+        s_pending->setSingleShot(true);
+        s_pending->setInterval(kSaveDelayMs);
+        QObject::connect(s_pending, &QTimer::timeout, [] { SaveAllDocuments(); });
+    }
+    return s_pending;
+}
+} // namespace
+
+void SaveSoon()
+{
+    QTimer* timer = pendingTimer();
+    if (!timer) {
+        SaveAllDocuments();
+        return;
+    }
+    // Not restarted by later requests: a steady stream of them still saves.
+    if (!timer->isActive())
+        timer->start();
+}
+
+bool SavePending() { return s_pending && s_pending->isActive(); }
+
 bool SaveAllDocuments()
 {
+    if (s_pending)
+        s_pending->stop();
     const auto addresses = NavigatorAddresses();
     if (!addresses)
         return false;

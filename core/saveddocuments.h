@@ -5,6 +5,13 @@
 // The list is rewritten as a whole by every save: "DocumentCount" and one
 // "Document<i>" per page. Keys above the count that an earlier, longer save left
 // are never deleted and never read.
+//
+// A completed page asks for a save through SaveSoon(): pages that finish close
+// together (a restore of many, a burst of later starts) share one write of the
+// settings file, so the disk is written at most once per kSaveDelayMs for them,
+// and the list on disk is never older than that. Every write is whole (the
+// store replaces its file), so a kill at any moment leaves one list the
+// program wrote.
 #include <QList>
 #include <QString>
 
@@ -27,9 +34,20 @@ void SaveAllDocuments(const AddressList& addresses);
 // cannot wipe the list.
 std::optional<AddressList> NavigatorAddresses();
 
-// Saves the navigator's documents. False, and nothing written, when there is no
-// navigator.
+// Saves the navigator's documents now, taking any request of SaveSoon() with
+// it. False, and nothing written, when there is no navigator.
 bool SaveAllDocuments();
+
+// How long the first request of SaveSoon() waits for others to join it.
+constexpr int kSaveDelayMs = 200;
+
+// Saves the navigator's documents kSaveDelayMs after the first of the requests
+// that fall in that time, as they are when it runs (nothing when there is no
+// navigator by then). Needs a running event loop.
+void SaveSoon();
+
+// True while a request of SaveSoon() waits.
+bool SavePending();
 
 // Opens every saved page through open, in the saved order; a missing address
 // opens the current first home page. Returns the number of pages opened.

@@ -3,6 +3,7 @@
 #include "core/frmdocument.h"
 #include "core/frmmain.h"
 #include "core/optionrecords.h"
+#include "interface/framecommands.h"
 #include "platform/forms/vbtimer.h"
 #include "platform/widgets/mdiarea.h"
 #include "platform/widgets/popupmenu.h"
@@ -81,18 +82,7 @@ void TabActions::DoTabAction(frmDocument* doc, int tab, int action, int, int)
         PopupMenu* menu = m_frame->m_cTabMenu;
         if (!menu)
             break;
-        for (const char* key : {"mnuTabAutoRefresh1", "mnuTabAutoRefresh2", "mnuTabAutoRefresh5",
-                                "mnuTabAutoRefreshCustom", "mnuTabAutoRefreshStop"})
-            menu->setRadioCheck(menu->IndexForKey(key), false);
-        if (frmDocument* active = m_frame->ActiveDocument()) {
-            const char* mark = "mnuTabAutoRefreshStop";
-            if (active->tmrAutoRefresh->Enabled()) {
-                const int interval = active->tmrAutoRefresh->Interval();
-                mark = interval == 60 ? "mnuTabAutoRefresh1" : interval == 120 ? "mnuTabAutoRefresh2"
-                    : interval == 300 ? "mnuTabAutoRefresh5" : "mnuTabAutoRefreshCustom";
-            }
-            menu->setRadioCheck(menu->IndexForKey(mark), true);
-        }
+        FrameCommands::MarkAutoRefresh(menu, m_frame->ActiveDocument());
         menu->ShowPopupMenu(p.x(), p.y(), 0, -1);
         break;
     }

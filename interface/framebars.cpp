@@ -181,16 +181,7 @@ bool FrameBars::eventFilter(QObject* watched, QEvent* event)
 void FrameBars::BuildSideBar()
 {
     QTabWidget* bar = f->sidebar;
-    // The panes: the notes box, the favorites page (its buttons' parent) and an
-    // empty history page the history tree goes into.
-    f->picTab[0] = f->Text1;
-    f->picTab[1] = f->btnAdd ? f->btnAdd->parentWidget() : nullptr;
-    if (!f->picTab[2]) {
-        f->picTab[2] = new QWidget;
-        f->picTab[2]->setObjectName("picTab2");
-        auto* layout = new QVBoxLayout(f->picTab[2]);
-        layout->setContentsMargins(0, 0, 0, 0);
-    }
+    // The panes the frame has made: the notes, favorites and history pages.
     bar->clear();
     const struct {
         const char* key;
@@ -304,30 +295,6 @@ void FrameBars::UpdateToolbarMenu(ToolBarEx* toolbar, const QString& name)
     menu->setEnabled(menu->IndexForKey("mnuTBTextAlign"), toolbar->ButtonShowsCaption(1));
 }
 
-void FrameBars::ToolbarMenuCommand(ToolBarEx* toolbar, const QString& name, const QString& itemKey)
-{
-    PopupMenu* menu = name == QLatin1String("Toolbar1") ? f->m_cNavToolbar : f->m_cSitesToolbar;
-    if (!menu || !toolbar)
-        return;
-    const ToolbarKeys keys = keysFor(name);
-    if (itemKey == QLatin1String("mnuTBLargeIcons")) {
-        const bool large = !menu->Checked(menu->IndexForKey(itemKey));
-        keys.large.save(large);
-        ApplyToolbarIconSize(toolbar, name, large);
-    } else if (itemKey == QLatin1String("mnuTBShowText")) {
-        const bool show = !menu->Checked(menu->IndexForKey(itemKey));
-        ApplyToolbarShowText(toolbar, name, show);
-        // Read back from the button at position 1; with none there, as asked.
-        keys.showText.save(toolbar->ButtonCount() > 1 ? toolbar->ButtonShowsCaption(1) : show);
-    } else if (itemKey == QLatin1String("mnuTBTextAlignRight") || itemKey == QLatin1String("mnuTBTextAlignBottom")) {
-        ApplyToolbarTextAlign(toolbar, name, itemKey == QLatin1String("mnuTBTextAlignRight"));
-        keys.alignRight.save(toolbar->TextAlignRight());
-    } else {
-        return;
-    }
-    SettingsStore::Sync();
-}
-
 // ---- rebar ------------------------------------------------------------------
 
 void FrameBars::addBand(const QString& key, QWidget* child, bool newRow, bool fixedSize, int minHeight)
@@ -409,6 +376,8 @@ void FrameBars::AlignBars(bool top)
     m_top = top;
     column->removeWidget(f->picHolder);
     column->insertWidget(top ? 0 : column->count(), f->picHolder);
+    if (PopupMenu* m = f->m_cMenu)
+        m->setRadioCheckGroup(m->IndexForKey(QLatin1String(top ? "mnuAlignTop" : "mnuAlignBottom")));
 }
 
 void FrameBars::ChildResize(int position, int left, int, int right, int)

@@ -42,10 +42,6 @@ public:
     void ApplyToolbarShowText(ToolBarEx* toolbar, const QString& bandKey, bool showText);
     void ApplyToolbarTextAlign(ToolBarEx* toolbar, const QString& bandKey, bool alignRight);
     void ApplyToolbarIconSize(ToolBarEx* toolbar, const QString& bandKey, bool largeIcons);
-    // A style command of a toolbar's context menu (the item's key), applied and
-    // stored at once.
-    void ToolbarMenuCommand(ToolBarEx* toolbar, const QString& name, const QString& itemKey);
-
     void Toolbar1_ButtonClick(int position);
     void Toolbar1_ButtonDropDown(int position);
     void Toolbar2_ButtonClick(int position);

@@ -17,9 +17,12 @@
 #include "platform/widgets/rebar.h"
 #include "platform/widgets/tabstrip.h"
 #include "platform/widgets/toolbarex.h"
+#include "interface/cleaningbox.h"
+#include "platform/widgets/keyedtree.h"
 #include "support/responder.h"
 #include "tests/support/scriptedbackend.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -72,27 +75,6 @@ void rightClick(QWidget* widget, const QPoint& at)
     QCursor::setPos(widget->mapToGlobal(at));
     QWidget* top = widget->window();
     QTest::mouseClick(top->windowHandle(), Qt::RightButton, {}, widget->mapTo(top, at));
-}
-
-// The items of a toolbar's context menu as the menus build them, when they are
-// not there yet.
-void ensureToolbarMenu(PopupMenu* menu)
-{
-    if (menu->IndexForKey("mnuTBLargeIcons"))
-        return;
-    menu->AddItem("Large Icons", {}, 0, 0, -1, false, true, "mnuTBLargeIcons");
-    menu->AddItem("Show Text", {}, 0, 0, -1, false, true, "mnuTBShowText");
-    menu->AddItem("-", {}, 0, 0, -1, false, true, "mnuNewBar0");
-    const int align = menu->AddItem("Text Align", {}, 0, 0, -1, false, true, "mnuTBTextAlign");
-    menu->AddItem("Right", {}, 0, align, -1, false, true, "mnuTBTextAlignRight");
-    menu->AddItem("Bottom", {}, 0, align, -1, false, true, "mnuTBTextAlignBottom");
-}
-
-void ensureViewItems(PopupMenu* menu)
-{
-    for (const char* key : {"mnuViewBrowseToolbar", "mnuViewSitesToolbar", "mnuViewAddressBar", "mnuViewTabsBar"})
-        if (!menu->IndexForKey(key))
-            menu->AddItem(key, {}, 0, 0, -1, true, true, key);
 }
 } // namespace
 
@@ -203,7 +185,7 @@ void TestBars::bandsAfterBuild()
         int minHeight;
     } expected[] = {
         {"MenuBar", fMain->tbhMenu, true, 24},   {"Logo", fMain->picTest, false, 0},
-        {"Toolbar1", fMain->Toolbar1, true, 16}, {"Toolbar2", fMain->Toolbar2, true, 16},
+        {"Toolbar1", fMain->Toolbar1, true, 16}, {"Toolbar2", fMain->Toolbar2, true, 24},
         {"Addressbar", fMain->Picture1, true, 24}, {"Tabbar", fMain->Picture6, true, 0},
     };
     QCOMPARE(bar->BandCount(), int(std::size(expected)));
@@ -270,9 +252,12 @@ void TestBars::sideBarTabs()
         const char* caption;
         const char* tooltip;
         QWidget* pane;
-    } tabs[] = {{"QUICKNOTES", "Quick Notes", "Type your notes about websites", fMain->Text1},
-                {"FAVORITES", "Favorites", "Manage your favorites", fMain->btnAdd->parentWidget()},
-                {"HISTORY", "History", "View internet history", fMain->picTab[2]}};
+    } tabs[] = {{"QUICKNOTES", "Quick Notes", "Type your notes about websites", fMain->Text1->parentWidget()},
+                {"FAVORITES", "Favorites", "Manage your favorites", fMain->TreeView1->parentWidget()},
+                {"HISTORY", "History", "View internet history", fMain->TreeView2->parentWidget()}};
+    // The favorites and history panes keep their buttons and cleaning box.
+    QCOMPARE(fMain->btnAdd->parentWidget(), tabs[1].pane);
+    QCOMPARE(fMain->Picture4->parentWidget(), tabs[2].pane);
     for (int i = 0; i < 3; ++i) {
         QCOMPARE(bar->tabBar()->tabData(i).toString(), QString(tabs[i].key));
         QCOMPARE(bar->tabText(i), QString(tabs[i].caption));
@@ -287,6 +272,13 @@ void TestBars::sideBarTabs()
     QVERIFY(QTest::qWaitForWindowActive(fMain));
     QTest::keyClick(fMain, Qt::Key_H, Qt::AltModifier);
     QCOMPARE(bar->currentIndex(), 0);
+    if (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    // The View commands bring their pane's tab to the front.
+    fMain->mnuViewHistory();
+    QCOMPARE(bar->tabBar()->tabData(bar->currentIndex()).toString(), QString("HISTORY"));
+    fMain->mnuViewFav();
+    QCOMPARE(bar->tabBar()->tabData(bar->currentIndex()).toString(), QString("FAVORITES"));
 }
 
 void TestBars::bandToggles_data()
@@ -304,7 +296,6 @@ void TestBars::bandToggles()
     QFETCH(QString, command);
     QFETCH(QString, band);
     makeFrame();
-    ensureViewItems(fMain->m_cMenu);
     const int item = fMain->m_cMenu->IndexForKey(command);
     const QMap<QString, void (frmMain::*)()> toggles{
         {"mnuViewBrowseToolbar", &frmMain::mnuViewBrowseToolbar},
@@ -567,7 +558,6 @@ void TestBars::rightClickShowsContextMenu()
     ToolBarEx* toolbar = sites ? fMain->Toolbar2 : fMain->Toolbar1;
     PopupMenu* menu = sites ? fMain->m_cSitesToolbar : fMain->m_cNavToolbar;
     PopupMenu* other = sites ? fMain->m_cNavToolbar : fMain->m_cSitesToolbar;
-    ensureToolbarMenu(menu);
     QSignalSpy shown(menu, &PopupMenu::PopupShown);
     QSignalSpy otherShown(other, &PopupMenu::PopupShown);
     const int tabs = fMain->vbalDTabControl1->Count();
@@ -586,8 +576,6 @@ void TestBars::styleCommandsThroughContextMenu()
 {
     makeFrame();
     PopupMenu* menu = fMain->m_cNavToolbar;
-    ensureToolbarMenu(menu);
-    QObject::connect(menu, &PopupMenu::Click, fMain, &frmMain::m_cNavToolbar_Click, Qt::UniqueConnection);
     ToolBarEx* t1 = fMain->Toolbar1;
     ReBar* bar = fMain->cReBar1;
 
@@ -729,7 +717,6 @@ void TestBars::layoutWrittenAtExit()
     const QString path = AppPath() + "/layout.xml";
     QVERIFY(!QFile::exists(path));
     makeFrame();
-    ensureViewItems(fMain->m_cMenu);
     fMain->mnuViewSitesToolbar();
     fMain->Unload();
     QTRY_VERIFY(!fMain);

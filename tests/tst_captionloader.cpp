@@ -57,7 +57,7 @@ void TestCaptionLoader::windowCaption_data()
     QTest::newRow("-1 keeps design caption") << "-1" << "design";
     QTest::newRow("empty keeps it") << "" << "design";
     QTest::newRow("non-numeric keeps it") << "abc" << "design";
-    QTest::newRow("missing id keeps it") << "4001" << "design";
+    QTest::newRow("missing id keeps it") << "4009" << "design";
     QTest::newRow("out of 16-bit range") << "70000" << "design";
 }
 
@@ -85,7 +85,7 @@ void TestCaptionLoader::otherKinds_data()
     QTest::newRow("negative tag ignored") << "-100" << "" << "design" << "";
     QTest::newRow("non-numeric") << "xyz" << "tip" << "design" << "tip";
     QTest::newRow("fraction rounds to even") << "1079.5" << "" << kOrganize << "";
-    QTest::newRow("missing id shows digits") << "4001" << "4001" << "design" << "4001";
+    QTest::newRow("missing id shows digits") << "4009" << "4009" << "design" << "4009";
 }
 
 void TestCaptionLoader::otherKinds()
@@ -124,7 +124,7 @@ void TestCaptionLoader::labels_data()
     QTest::newRow("not a number") << "Name:" << "Name:";
     // A label takes its whole caption: a leading number is not enough.
     QTest::newRow("number then text") << "109 x" << "109 x";
-    QTest::newRow("missing id") << "4001" << "4001";
+    QTest::newRow("missing id") << "4009" << "4009";
 }
 
 void TestCaptionLoader::labels()

@@ -145,7 +145,7 @@ public:
     enum Moment { Writing, NewFileBeside, Replaced };
 
     KillAtSave(const QString& folder, const QString& file)
-        : m_file(file), m_inotify(inotify_init1(IN_CLOEXEC)), m_stop(eventfd(0, EFD_CLOEXEC))
+        : m_folder(folder), m_file(file), m_inotify(inotify_init1(IN_CLOEXEC)), m_stop(eventfd(0, EFD_CLOEXEC))
     {
         m_watching = inotify_add_watch(m_inotify, QFile::encodeName(folder).constData(),
                                        IN_CREATE | IN_MODIFY | IN_MOVED_TO) >= 0;
@@ -166,13 +166,17 @@ public:
         QMutexLocker lock(&m_mutex);
         return m_replaced;
     }
-    // The kill comes at that moment of the save-th save from now on (1 is the next).
-    void arm(qint64 pid, Moment moment, int save)
+    // The kill comes at that moment of the save-th save from now on (1 is the
+    // next). At the moment Replaced with mustHold given, only a new version
+    // holding those bytes counts as a save: one that a request from before the
+    // arming wrote is let pass.
+    void arm(qint64 pid, Moment moment, int save, const QByteArray& mustHold = QByteArray())
     {
         QMutexLocker lock(&m_mutex);
         m_pid = pid_t(pid);
         m_moment = moment;
         m_fireAfter = m_replaced + save - 1;
+        m_mustHold = mustHold;
     }
     bool fired() const { return m_fired; }
     QString seen() const
@@ -207,6 +211,11 @@ private:
         QMutexLocker lock(&m_mutex);
         m_seen << QString("%1 %2").arg(name, mask & IN_MODIFY ? "written" : mask & IN_CREATE ? "created" : "moved in");
         const bool replacedNow = (mask & IN_MOVED_TO) && name == m_file;
+        if (replacedNow && m_pid && m_moment == Replaced && m_replaced == m_fireAfter && !m_mustHold.isEmpty()
+            && !readAll(m_folder + '/' + m_file).contains(m_mustHold)) {
+            m_seen << "(not the awaited version)";
+            ++m_fireAfter;
+        }
         if (m_pid && m_replaced == m_fireAfter
             && ((m_moment == Writing && (mask & IN_MODIFY)) || (m_moment == NewFileBeside && (mask & IN_CREATE))
                 || (m_moment == Replaced && replacedNow))) {
@@ -217,6 +226,7 @@ private:
             ++m_replaced;
     }
 
+    const QString m_folder;
     const QString m_file;
     const int m_inotify;
     const int m_stop;
@@ -227,6 +237,7 @@ private:
     Moment m_moment = Writing;
     int m_fireAfter = 0;
     int m_replaced = 0;
+    QByteArray m_mustHold;
     QStringList m_seen;
     std::thread m_thread;
 };
@@ -280,18 +291,26 @@ void TestCrashSafety::seed(const QString& roundEntry)
     f.write(joined(blacklistEntries(roundEntry), "\n"));
 }
 
-// Starts the program, waits until it listens and has saved the list once for
-// each of its saved pages, then hands it one more page the way a later start
-// does. This process serves no page until the hand-over has been acknowledged,
-// so the new page's save always comes after this returns.
+// Starts the program, waits until it listens, has loaded its saved pages and
+// has saved the list, then hands it one more page the way a later start does.
+// This process serves no page until the hand-over has been acknowledged, so the
+// new page's save always comes after this returns. Pages that finish close
+// together share one save, so how many saves the start makes is not fixed: a
+// save of the start's own list may still come after this returns, and only a
+// kill that must find the new page on disk waits past it (arm's mustHold).
 std::unique_ptr<QProcess> TestCrashSafety::startAndHandOver(const QString& newUrl, const KillAtSave& settingsSaves)
 {
     const int savesBefore = settingsSaves.replaced();
+    QList<int> requestsBefore;
+    for (const QString& doc : m_docs)
+        requestsBefore << m_http.requestCount(QUrl(doc).path());
     auto p = startProgram({});
     const QString sock =
         *InstanceFolder::Path() + "/" + MainCode::kWindowProperty + "." + QString::number(p->processId());
     [&] { QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(sock), 30000); }();
-    [&] { QTRY_VERIFY_WITH_TIMEOUT(settingsSaves.replaced() >= savesBefore + kDocs, 30000); }();
+    for (int i = 0; i < kDocs; ++i)
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(m_http.requestCount(QUrl(m_docs[i]).path()) > requestsBefore[i], 30000); }();
+    [&] { QTRY_VERIFY_WITH_TIMEOUT(settingsSaves.replaced() > savesBefore, 30000); }();
     auto later = runProgram({newUrl});
     [&] { QCOMPARE(later->exitCode(), 0); }();
     return p;
@@ -342,7 +361,7 @@ void TestCrashSafety::killedWhileWriting()
     std::unique_ptr<KillAtSave> blacklistSaves;
     KillAtSave* killer = &settingsSaves;
     if (!atExit) {
-        killer->arm(p->processId(), KillAtSave::Moment(moment), save);
+        killer->arm(p->processId(), KillAtSave::Moment(moment), save, newUrl.toUtf8());
     } else {
         // The run has saved its new page; what the exit writes is new again.
         QTRY_COMPARE_WITH_TIMEOUT(readSettings().documents, withNew, 15000);

@@ -163,7 +163,7 @@ private slots:
     void blankBlacklistLineBlocksNothing();
     // After the tests that leave files behind at exit: it needs a clean home.
     void emptyStoreGivesFirstRunState();
-    void notesBoxTakesNoTyping();
+    void notesBoxKeepsTyping();
     void ctrlTabAndCtrlF4();
     void closingShowsNextDocument_data();
     void closingShowsNextDocument();
@@ -915,16 +915,25 @@ void TestFrame::blankBlacklistLineBlocksNothing()
     QCOMPARE(f.readAll(), file);
 }
 
-void TestFrame::notesBoxTakesNoTyping()
+void TestFrame::notesBoxKeepsTyping()
 {
-    // Notes are not kept yet, so the box must not take notes that would be lost.
+    // What is typed into the notes box is there at the next start.
     makeFrame();
-    fMain->sidebar->setCurrentWidget(fMain->Text1);
+    fMain->sidebar->setCurrentWidget(fMain->Text1->parentWidget());
     fMain->Text1->setFocus();
     QTRY_VERIFY(fMain->Text1->hasFocus());
     QTest::keyClicks(fMain->Text1, "remember this");
     QTest::keyClick(fMain->Text1, Qt::Key_Return);
-    QCOMPARE(fMain->Text1->toPlainText(), QString());
+    QTest::keyClicks(fMain->Text1, "and this");
+    QCOMPARE(fMain->Text1->toPlainText(), QString("remember this\nand this"));
+    fMain->HistoryCleanerHook = [](int) { return true; };
+    fMain->Unload();
+    QTRY_VERIFY(!fMain);
+    QFile f(AppPath() + "/notes.qvr");
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("remember this\r\nand this\r\n"));
+    makeFrame();
+    QCOMPARE(fMain->Text1->toPlainText(), QString("remember this\nand this"));
 }
 
 void TestFrame::ctrlTabAndCtrlF4()
@@ -1023,9 +1032,10 @@ void TestFrame::closingShowsNextDocument()
 void TestFrame::arrangementsKeepDocumentsShown()
 {
     makeFrame();
-    // Room for three tiles below the bars.
+    // Through the form's placement, which a plain resize() of the shown frame
+    // does not change: room for three tiles below the bars.
     fMain->SetWindowState(FormWindowState::Normal);
-    fMain->Move(fMain->Left(), fMain->Top(), Twips::fromPixelsX(900), Twips::fromPixelsY(700));
+    fMain->Move(0, 0, Twips::fromPixelsX(900), Twips::fromPixelsY(700));
     QTRY_VERIFY(fMain->height() > 600);
     open("http://127.0.0.1/1");
     open("http://127.0.0.1/2");

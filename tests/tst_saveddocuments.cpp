@@ -135,6 +135,7 @@ private slots:
     void unreadableAddressKeepsEarlierValue();
     void countThatDoesNotConvert_data();
     void countThatDoesNotConvert();
+    void pagesFinishingTogetherShareOneSave();
     void navigatorOrderAndClosingFrame();
     void loadOpensInTheFrame();
 
@@ -153,8 +154,20 @@ private slots:
     void autoRefreshWithoutDocumentAtOk();
 
 private:
+    void loadOneAndTwo(frmDocument& one, frmDocument& two);
     TestSupport::HttpServer m_server;
 };
+
+// The two documents showing "/one" and "/two".
+void TestSavedDocuments::loadOneAndTwo(frmDocument& one, frmDocument& two)
+{
+    QSignalSpy loadedOne(one.WebBrowser1, &WebBrowser::DocumentComplete);
+    QSignalSpy loadedTwo(two.WebBrowser1, &WebBrowser::DocumentComplete);
+    one.NavigateDoc(m_server.url("/one").toString());
+    two.NavigateDoc(m_server.url("/two").toString());
+    QTRY_COMPARE_WITH_TIMEOUT(loadedOne.count(), 1, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(loadedTwo.count(), 1, 30000);
+}
 
 void TestSavedDocuments::initTestCase()
 {
@@ -248,15 +261,51 @@ void TestSavedDocuments::countThatDoesNotConvert()
     QCOMPARE(loadAll().size(), opened);
 }
 
+void TestSavedDocuments::pagesFinishingTogetherShareOneSave()
+{
+    frmDocument one, two;
+    loadOneAndTwo(one, two);
+    if (QTest::currentTestFailed())
+        return;
+    frmNavigator* nav = frmNavigator::Default();
+    QVERIFY(nav);
+    const auto onDisk = [] {
+        QSettings file(SettingsStore::FilePath(), QSettings::IniFormat);
+        const QString section = QString::fromLatin1(SettingsKeys::Document.section);
+        QStringList list{file.value(section + '/' + SettingsKeys::DocumentCount.name, kAbsent).toString()};
+        for (int i = 1; i <= 2; ++i)
+            list << file.value(section + '/' + SettingsKeys::Document.nameAt(i), kAbsent).toString();
+        return list;
+    };
+
+    // Two requests close together: one save, after both, of the list as it is then.
+    nav->AddRow(1, &one, "One");
+    SavedDocuments::SaveSoon();
+    QVERIFY(SavedDocuments::SavePending());
+    nav->AddRow(2, &two, "Two");
+    SavedDocuments::SaveSoon();
+    QCOMPARE(storedCount(), kAbsent);
+    QTRY_VERIFY_WITH_TIMEOUT(!SavedDocuments::SavePending(), 5000);
+    const QStringList both{"2", m_server.url("/one").toString(), m_server.url("/two").toString()};
+    QCOMPARE(onDisk(), both);
+
+    // A save at once (as at exit) takes a waiting request with it: nothing
+    // older is written after it.
+    SavedDocuments::SaveSoon();
+    QVERIFY(nav->RemoveRow(1));
+    QVERIFY(SavedDocuments::SaveAllDocuments());
+    QVERIFY(!SavedDocuments::SavePending());
+    const QStringList last{"1", m_server.url("/two").toString(), m_server.url("/two").toString()};
+    QCOMPARE(onDisk(), last);
+    QVERIFY(nav->RemoveRow(1));
+}
+
 void TestSavedDocuments::navigatorOrderAndClosingFrame()
 {
     frmDocument one, two;
-    QSignalSpy loadedOne(one.WebBrowser1, &WebBrowser::DocumentComplete);
-    QSignalSpy loadedTwo(two.WebBrowser1, &WebBrowser::DocumentComplete);
-    one.NavigateDoc(m_server.url("/one").toString());
-    two.NavigateDoc(m_server.url("/two").toString());
-    QTRY_COMPARE_WITH_TIMEOUT(loadedOne.count(), 1, 30000);
-    QTRY_COMPARE_WITH_TIMEOUT(loadedTwo.count(), 1, 30000);
+    loadOneAndTwo(one, two);
+    if (QTest::currentTestFailed())
+        return;
     StandInDocument notADocument;
 
     frmNavigator* nav = frmNavigator::Default();

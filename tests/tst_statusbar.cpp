@@ -53,6 +53,7 @@ private slots:
     void ownerDrawnPanel();
     void redrawRaisesDrawAgain();
     void plainPanelsShowIconAndText();
+    void fitWidthHoldsIconAndText();
     void clicksAndDoubleClicks_data();
     void clicksAndDoubleClicks();
     void tooltipsAreShownLiterally();
@@ -209,6 +210,28 @@ void TestStatusBar::plainPanelsShowIconAndText()
     QVERIFY(w.bar->SetPanelIcon("Item4", -1));
     QTRY_VERIFY(w.bar->grab().toImage().pixelColor(w.centre("Item4")) != QColor(Qt::green));
     QCOMPARE(w.bar->PanelText("Item1"), QString("<b>not bold</b>"));
+}
+
+void TestStatusBar::fitWidthHoldsIconAndText()
+{
+    BarWindow w;
+    QImage strip(4 * 16, 16, QImage::Format_RGB32);
+    strip.fill(Qt::green);
+    w.bar->SetImageList(ImageList::FromStrip(strip));
+    QCOMPARE(w.bar->FitWidth("nothing"), 0);
+    const int empty = w.bar->FitWidth("Item2");
+    QVERIFY(empty > 0);
+    const QString text("Thursday, 31 December 2026    23:59:59");
+    QVERIFY(w.bar->SetPanelText("Item2", text));
+    const int withText = w.bar->FitWidth("Item2");
+    QVERIFY(withText >= empty + w.bar->fontMetrics().horizontalAdvance(text));
+    QVERIFY(w.bar->SetPanelIcon("Item2", 1));
+    QVERIFY(w.bar->FitWidth("Item2") >= withText + 16);
+
+    // Given that width, the panel gets it while the bar has room.
+    QVERIFY(w.bar->SetPanelWidth("Item2", w.bar->FitWidth("Item2")));
+    QVERIFY(w.shown());
+    QTRY_COMPARE(w.bar->PanelRect("Item2").width(), w.bar->FitWidth("Item2"));
 }
 
 void TestStatusBar::clicksAndDoubleClicks_data()

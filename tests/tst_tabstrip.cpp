@@ -55,11 +55,16 @@ struct StripWindow {
     {
         return qobject_cast<QAbstractButton*>(strip->tabButton(tab - 1, closeSide()));
     }
-    // A click where a background tab keeps the close button's room belongs to the tab.
+    // Where a background tab keeps the close button's room: the place the
+    // selected tab's button has in its own tab. A click there belongs to the tab.
     QPoint closeRoom(int tab) const
     {
-        QWidget* room = strip->tabButton(tab - 1, closeSide());
-        return room ? room->geometry().center() : QPoint();
+        const int selected = strip->currentIndex();
+        QAbstractButton* button = closeButton(selected + 1);
+        if (!button || tab - 1 == selected)
+            return QPoint();
+        const QPoint offset = button->geometry().center() - strip->tabRect(selected).topLeft();
+        return strip->tabRect(tab - 1).topLeft() + offset;
     }
 };
 
@@ -98,6 +103,7 @@ private slots:
     void pressOnEmptyPart();
     void doubleClicks();
     void closeButtonOnlyOnSelectedTab();
+    void captionChangeRelaysOutTheStrip();
     void closeButtonRemovesTabThenReports();
     void closeCancelledPutsTabBack();
     void tabPropertiesFollowTheirTab();
@@ -288,6 +294,33 @@ void TestTabStrip::closeButtonOnlyOnSelectedTab()
     QCOMPARE(w.strip->Count(), 0);
     QVERIFY(w.strip->AddTab("again", "again"));
     QVERIFY(check());
+}
+
+void TestTabStrip::captionChangeRelaysOutTheStrip()
+{
+    StripWindow w({"one", "two", "three"});
+    QVERIFY(w.exposed());
+    const QRect second = w.strip->tabRect(1);
+    const QRect third = w.strip->tabRect(2);
+    // A longer caption widens its tab and moves the ones after it.
+    QVERIFY(w.strip->SetCaption(2, "a much longer caption than before"));
+    QCOMPARE(w.strip->Caption(2), QString("a much longer caption than before"));
+    QVERIFY(w.strip->tabRect(1).width() > second.width());
+    QCOMPARE(w.strip->tabRect(1).left(), second.left());
+    QVERIFY(w.strip->tabRect(2).left() > third.left());
+    // Still as wide as when it holds the close button: selecting it moves nothing.
+    QList<QRect> rects;
+    for (int i = 0; i < w.strip->count(); ++i)
+        rects.append(w.strip->tabRect(i));
+    QTest::mouseClick(w.strip, Qt::LeftButton, {}, w.centre(2));
+    QCOMPARE(w.strip->SelectedTab(), 2);
+    QVERIFY(w.closeButton(2));
+    for (int i = 0; i < w.strip->count(); ++i)
+        QCOMPARE(w.strip->tabRect(i), rects.at(i));
+    // And back to a shorter one, on the selected tab.
+    QVERIFY(w.strip->SetCaption(2, "2"));
+    QVERIFY(w.strip->tabRect(1).width() < rects.at(1).width());
+    QVERIFY(w.strip->tabRect(2).left() < rects.at(2).left());
 }
 
 void TestTabStrip::closeButtonRemovesTabThenReports()

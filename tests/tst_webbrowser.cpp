@@ -1,6 +1,9 @@
 #include "support/testmain.h"
 
 #include "platform/forms/msgbox.h"
+#include "platform/browser/findbar.h"
+#include "platform/browser/pageproperties.h"
+#include "platform/browser/printing.h"
 #include "tests/support/scriptedbackend.h"
 #include "platform/browser/urlhistorystore.h"
 #include "platform/browser/wbcustomizer.h"
@@ -9,6 +12,7 @@
 #include "support/httpserver.h"
 
 #include <QBuffer>
+#include <QLineEdit>
 #include <QImage>
 #include <QPointer>
 #include <QSignalSpy>
@@ -128,6 +132,7 @@ private slots:
     void completedLoadsAreRecorded();
     void commands();
     void pageZoomAndTextSize();
+    void pageKeysAndFindBar();
     void windowClosingIsRaised();
     void crashedRendererEndsTheLoad();
 
@@ -699,19 +704,47 @@ void TestWebBrowser::commands()
     QVERIFY(b.ExecWB(WebBrowser::OLECMDID_PRINT, WebBrowser::OLECMDEXECOPT_DODEFAULT));
     QVERIFY(b.ExecWB(WebBrowser::OLECMDID_PRINTPREVIEW, 0));
     QVERIFY(b.ExecWB(WebBrowser::OLECMDID_PAGESETUP, 0));
-    QVERIFY(!b.ExecWB(WebBrowser::OLECMDID_PROPERTIES, 0));
     QVERIFY(!b.ExecWB(12345, 0));
     QVERIFY(b.Exec(WebBrowser::IDM_SELECTALL, 1, 2));
-    QVERIFY(b.Exec(WebBrowser::IDM_VIEWSOURCE, 0));
+    // Neither reaches the page: the frame opens the source itself, and there
+    // are no Internet options.
+    QVERIFY(!b.Exec(WebBrowser::IDM_VIEWSOURCE, 0));
     QVERIFY(!b.Exec(WebBrowser::IDM_INTERNETOPTIONS, 0));
-    QCOMPARE(s->callNames(), QStringList({"savePage", "print", "print", "print", "print", "pageAction", "pageAction"}));
+    QCOMPARE(s->callNames(), QStringList({"savePage", "print", "print", "print", "print", "pageAction"}));
     QCOMPARE(s->calls()[0].args.first().toString(), QString("/tmp/saved.mht"));
     QCOMPARE(s->calls()[1].args.first().toInt(), int(BrowserBackend::PrintMode::NoPrompt));
     QCOMPARE(s->calls()[2].args.first().toInt(), int(BrowserBackend::PrintMode::Prompt));
     QCOMPARE(s->calls()[3].args.first().toInt(), int(BrowserBackend::PrintMode::Preview));
     QCOMPARE(s->calls()[4].args.first().toInt(), int(BrowserBackend::PrintMode::PageSetup));
     QCOMPARE(s->calls()[5].args.first().toInt(), int(BrowserBackend::PageAction::SelectAll));
-    QCOMPARE(s->calls()[6].args.first().toInt(), int(BrowserBackend::PageAction::ViewSource));
+
+    // Properties: our own dialog, over the committed page, owned by the
+    // control's window; OK closes it.
+    s->clearCalls();
+    QVERIFY(s->emitNavigation(QUrl("https://secure.example/a")));
+    s->emitUrlChanged(QUrl("https://secure.example/a"));
+    s->setTitle("A & <b>B</b>");
+    QStringList shown;
+    QWidget* owner = nullptr;
+    Printing::SetDialogRunner([&](QDialog& dialog) {
+        auto* p = qobject_cast<PageProperties*>(&dialog);
+        if (p)
+            shown = QStringList({p->TitleText(), p->AddressText(), p->SecurityText()});
+        owner = dialog.parentWidget();
+        return int(QDialog::Accepted);
+    });
+    QVERIFY(b.ExecWB(WebBrowser::OLECMDID_PROPERTIES, 0));
+    QCOMPARE(shown.value(0), QString("A & <b>B</b>"));
+    QCOMPARE(shown.value(1), QString("https://secure.example/a"));
+    QVERIFY2(shown.value(2).startsWith("Secure"), qPrintable(shown.value(2)));
+    QCOMPARE(owner, static_cast<QWidget*>(&b));
+    s->emitCertificateError(QUrl("https://secure.example/a"));
+    QVERIFY(b.ExecWB(WebBrowser::OLECMDID_PROPERTIES, 0));
+    QVERIFY2(shown.value(2).startsWith("Not secure"), qPrintable(shown.value(2)));
+    Printing::SetDialogRunner([](QDialog&) { return int(QDialog::Rejected); });
+    QVERIFY(!b.ExecWB(WebBrowser::OLECMDID_PROPERTIES, 0));
+    Printing::SetDialogRunner({});
+    QVERIFY(s->calls().isEmpty() || !s->callNames().contains("print"));
 
     // Save As with a prompt asks for the file; a cancelled dialog saves nothing.
     s->clearCalls();
@@ -770,6 +803,64 @@ void TestWebBrowser::pageZoomAndTextSize()
     QVERIFY(s->emitNavigation(QUrl("http://a.example/")));
     QCOMPARE(helper.Zoom(), int16_t(100));
     QCOMPARE(s->zoomFactor(), 1.0);
+}
+
+void TestWebBrowser::pageKeysAndFindBar()
+{
+    auto* s = new ScriptedBackend;
+    WebBrowser b(s);
+    b.resize(600, 400);
+    b.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&b));
+    s->clearCalls();
+
+    // The edit keys the frame's Cut, Copy and Paste send to the page; other
+    // modifiers are the page's own.
+    QTest::keyClick(&b, Qt::Key_Delete, Qt::ShiftModifier);
+    QTest::keyClick(&b, Qt::Key_Insert, Qt::ControlModifier);
+    QTest::keyClick(&b, Qt::Key_Insert, Qt::ShiftModifier);
+    QTest::keyClick(&b, Qt::Key_Insert, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(&b, Qt::Key_Delete);
+    QTest::keyClick(&b, Qt::Key_Insert);
+    QCOMPARE(s->callNames(), QStringList({"pageAction", "pageAction", "pageAction"}));
+    QCOMPARE(s->calls()[0].args.first().toInt(), int(BrowserBackend::PageAction::Cut));
+    QCOMPARE(s->calls()[1].args.first().toInt(), int(BrowserBackend::PageAction::Copy));
+    QCOMPARE(s->calls()[2].args.first().toInt(), int(BrowserBackend::PageAction::Paste));
+
+    // Ctrl+F opens the bar; each change of its text searches; the answer of a
+    // search overtaken by a later one is dropped.
+    s->clearCalls();
+    FindBar* bar = b.FindBarWidget();
+    QTest::keyClick(&b, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(bar->isHidden());
+    QTest::keyClick(&b, Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(bar->isVisible());
+    s->setFindResult(2, 5);
+    QTest::keyClicks(bar->TextBox(), "ab");
+    QCOMPARE(s->callNames(), QStringList({"findText", "findText"}));
+    QCOMPARE(s->calls()[1].args, QVariantList({"ab", false}));
+    QTRY_COMPARE(bar->CountText(), QString("2 of 5"));
+    QSignalSpy found(bar, &FindBar::Found);
+    QTest::keyClick(bar->TextBox(), Qt::Key_Return, Qt::ShiftModifier);
+    QCOMPARE(s->calls().last().args, QVariantList({"ab", true}));
+    QVERIFY(found.wait());
+    s->setFindResult(0, 0);
+    QTest::keyClick(bar->TextBox(), Qt::Key_Return);
+    QTest::keyClick(bar->TextBox(), Qt::Key_Backspace);
+    QTRY_COMPARE(bar->CountText(), QString("No matches"));
+    QCOMPARE(found.size(), 2);
+    // An emptied box clears the highlight and the count.
+    QTest::keyClick(bar->TextBox(), Qt::Key_Backspace);
+    QCOMPARE(s->calls().last().args, QVariantList({"", false}));
+    QVERIFY(bar->CountText().isEmpty());
+
+    // Esc closes the bar and clears the highlight.
+    QTest::keyClicks(bar->TextBox(), "c");
+    s->clearCalls();
+    QTest::keyClick(bar->TextBox(), Qt::Key_Escape);
+    QVERIFY(bar->isHidden());
+    QCOMPARE(s->callNames(), QStringList({"findText"}));
+    QCOMPARE(s->calls()[0].args, QVariantList({"", false}));
 }
 
 void TestWebBrowser::windowClosingIsRaised()

@@ -120,6 +120,9 @@ void TestX11Bars::initTestCase()
     fMain->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(fMain, 20000));
     OptSites.SitesHome1 = "http://home1.test/";
+    // Refresh and Stop are enabled only with a document open.
+    fMain->LoadNewDoc("http://first.test/");
+    QTRY_VERIFY(fMain->Toolbar1->ButtonEnabled(fMain->Toolbar1->ButtonIndex("Stop")));
     for (PopupMenu* menu : {fMain->m_cNew, fMain->m_cRefresh, fMain->m_cStop, fMain->m_cNavToolbar})
         if (menu->SubItems(0).isEmpty())
             menu->AddItem("Item", {}, 0, 0, -1, false, true, "testItem");

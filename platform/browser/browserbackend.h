@@ -45,7 +45,9 @@ public:
     };
 
     enum class DialogKind { Alert, Confirm };
-    enum class PageAction { SelectAll, ViewSource };
+    // ViewSource: the page's source in a window of the engine's own; the
+    // engine backend refuses it (such a window would meet the popup killer).
+    enum class PageAction { SelectAll, ViewSource, Cut, Copy, Paste };
     enum class PrintMode { Prompt, NoPrompt, Preview, PageSetup };
 
     using Headers = QList<QPair<QByteArray, QByteArray>>;
@@ -88,7 +90,22 @@ public:
     // Writes the page to path (its format from the extension). Starts the save;
     // false when it cannot start.
     virtual bool savePage(const QString& path) = 0;
+    // Starts a print (Prompt, NoPrompt) or runs a dialog (Preview, PageSetup);
+    // false when it cannot start, is cancelled, or another print runs.
+    // printFinished reports the end of a print started.
     virtual bool print(PrintMode mode) = 0;
+
+    // Highlights the matches of text and moves to the next (backward: the
+    // previous) one; done gets the active match (1-based, 0 with none) and the
+    // number of matches, from the event loop. An empty text clears the
+    // highlight. Without an engine to search there is nothing to find.
+    virtual void findText(const QString& text, bool backward, std::function<void(int active, int count)> done)
+    {
+        Q_UNUSED(text);
+        Q_UNUSED(backward);
+        if (done)
+            done(0, 0);
+    }
 
 signals:
     // Before every navigation of the page and of its frames. Leave *accept as
@@ -117,4 +134,6 @@ signals:
     void renderProcessGone();
     // alert() and confirm(); *result is confirm's answer.
     void scriptDialog(BrowserBackend::DialogKind kind, const QUrl& origin, const QString& text, bool* result);
+    // A print started by print() ended (ok false: it failed).
+    void printFinished(bool ok);
 };

@@ -807,9 +807,9 @@ bool WBCustomizer::GetHistoryElement(bool isBack, int index, QString& title, QSt
 
 // --- visited addresses -------------------------------------------------------------------
 
-bool WBCustomizer::LoadHistory()
+bool WBCustomizer::LoadHistory(const QDateTime& now)
 {
-    const auto snapshot = UrlHistoryStore::Snapshot();
+    const auto snapshot = UrlHistoryStore::Snapshot(UrlHistoryStore::kMaxSnapshot, now);
     m_history = snapshot.value_or(QList<UrlHistoryStore::Entry>());
     return snapshot.has_value();
 }

@@ -112,8 +112,8 @@ public:
     bool GetHistoryElement(bool isBack, int index, QString& title, QString& url) const;
 
     // --- visited addresses -------------------------------------------------
-    // A snapshot of the history store, newest first.
-    bool LoadHistory();
+    // A snapshot of the history store, newest first, aged against now.
+    bool LoadHistory(const QDateTime& now = QDateTime::currentDateTimeUtc());
     int HistoryCount() const { return m_history.size(); }
     bool GetHistoryItem(int16_t index, QString& title, QString& url, double& ageDays) const;
     void ReleaseHistory() { m_history.clear(); }

@@ -1,10 +1,14 @@
 #include "platform/browser/webbrowser.h"
 
 #include "platform/forms/msgbox.h"
+#include "platform/browser/findbar.h"
+#include "platform/browser/pageproperties.h"
+#include "platform/browser/printing.h"
 #include "platform/browser/urlhistorystore.h"
 #include "platform/browser/webenginebackend.h"
 
 #include <QDir>
+#include <QKeyEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -28,7 +32,7 @@ BrowserBackend* makeBackend()
 }
 
 // The text-size steps of OLECMDID_ZOOM as zoom factors, smallest to largest.
-constexpr qreal kTextSizeFactor[WebBrowser::kTextSizeSteps] = {0.7, 0.85, 1.0, 1.15, 1.3};
+constexpr qreal kTextSizeFactor[WebBrowser::kTextSizeSteps] = {0.8, 0.9, 1.0, 1.15, 1.3};
 // The engine's zoom range.
 constexpr qreal kMinZoom = 0.25;
 constexpr qreal kMaxZoom = 5.0;
@@ -72,9 +76,16 @@ WebBrowser::WebBrowser(BrowserBackend* backend, QWidget* parent) : QWidget(paren
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     if (QWidget* view = m_backend->view()) {
-        layout->addWidget(view);
+        layout->addWidget(view, 1);
         setFocusProxy(view);
+        // The page's keys arrive at the view's inner widgets, made as the
+        // page needs them.
+        view->installEventFilter(this);
+        for (QObject* child : view->children())
+            child->installEventFilter(this);
     }
+    m_findBar = new FindBar(m_backend, this);
+    layout->addWidget(m_findBar);
     attachBackend();
     SetAmbientDownloadControl(m_downloadControl);
     applyZoom();
@@ -182,7 +193,8 @@ bool WebBrowser::ExecWB(int cmdID, int cmdexecopt, const QVariant& pvaIn, QVaria
             Dialogs::FileRequest request;
             request.save = true;
             request.directory = path.isEmpty() ? QDir::homePath() : path;
-            request.filter = QStringLiteral("Web archive (*.mht *.mhtml);;Web page, HTML only (*.html *.htm)");
+            request.filter =
+                QStringLiteral("Web page, complete (*.html *.htm);;Web archive, single file (*.mht *.mhtml)");
             const auto chosen = Dialogs::GetFile(request);
             if (!chosen)
                 return false;
@@ -196,6 +208,11 @@ bool WebBrowser::ExecWB(int cmdID, int cmdexecopt, const QVariant& pvaIn, QVaria
         return m_backend->print(BrowserBackend::PrintMode::Preview);
     case OLECMDID_PAGESETUP:
         return m_backend->print(BrowserBackend::PrintMode::PageSetup);
+    case OLECMDID_PROPERTIES: {
+        PageProperties dialog(LocationName(), LocationURL(), m_secureIcon == secureLockIconSecureUnknownBits,
+                              window());
+        return Printing::RunDialog(dialog) == QDialog::Accepted;
+    }
     case OLECMDID_ZOOM: {
         if (pvaIn.isValid() && !pvaIn.isNull()) {
             bool ok = false;
@@ -220,11 +237,90 @@ bool WebBrowser::Exec(int cmdID, int, const QVariant&)
     case IDM_SELECTALL:
         return m_backend->pageAction(BrowserBackend::PageAction::SelectAll);
     case IDM_VIEWSOURCE:
-        return m_backend->pageAction(BrowserBackend::PageAction::ViewSource);
+        // Not the engine's source window: it would arrive as a new window and
+        // meet the popup killer. The frame opens "view-source:" itself.
+        return false;
     default:
         // The system's Internet options dialog has no counterpart.
         return false;
     }
+}
+
+void WebBrowser::ShowFindBar() { m_findBar->Open(); }
+
+FindBar* WebBrowser::FindBarWidget() const { return m_findBar; }
+
+WebBrowser::PageKey WebBrowser::pageKey(const QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    switch (event->key()) {
+    case Qt::Key_F:
+        return mods == Qt::ControlModifier ? PageKey::Find : PageKey::None;
+    case Qt::Key_Delete:
+        return mods == Qt::ShiftModifier ? PageKey::Cut : PageKey::None;
+    case Qt::Key_Insert:
+        if (mods == Qt::ControlModifier)
+            return PageKey::Copy;
+        return mods == Qt::ShiftModifier ? PageKey::Paste : PageKey::None;
+    default:
+        return PageKey::None;
+    }
+}
+
+bool WebBrowser::runPageKey(PageKey key)
+{
+    switch (key) {
+    case PageKey::Find:
+        ShowFindBar();
+        return true;
+    case PageKey::Cut:
+        return m_backend->pageAction(BrowserBackend::PageAction::Cut);
+    case PageKey::Copy:
+        return m_backend->pageAction(BrowserBackend::PageAction::Copy);
+    case PageKey::Paste:
+        return m_backend->pageAction(BrowserBackend::PageAction::Paste);
+    case PageKey::None:
+        break;
+    }
+    return false;
+}
+
+bool WebBrowser::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::ChildAdded:
+        if (watched == m_backend->view())
+            static_cast<QChildEvent*>(event)->child()->installEventFilter(this);
+        return false;
+    case QEvent::ShortcutOverride:
+        // Ours inside the page, before any shortcut of the window.
+        if (pageKey(static_cast<QKeyEvent*>(event)) != PageKey::None) {
+            event->accept();
+            return true;
+        }
+        return false;
+    case QEvent::KeyPress: {
+        const PageKey key = pageKey(static_cast<QKeyEvent*>(event));
+        if (key == PageKey::None)
+            return false;
+        runPageKey(key);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void WebBrowser::keyPressEvent(QKeyEvent* event)
+{
+    // Keys sent to the control itself (the frame's Find and edit commands).
+    const PageKey key = pageKey(event);
+    if (key != PageKey::None) {
+        runPageKey(key);
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void WebBrowser::SetSilent(bool silent)
@@ -411,6 +507,7 @@ void WebBrowser::onLoadFinished(const QUrl& url, bool ok)
         m_recordedUrl = location;
     updateSecureIcon();
     updateCommandState();
+    applyZoom();
     emit DocumentComplete(this, location.toString());
     completeLoad();
 }
@@ -463,6 +560,8 @@ void WebBrowser::commitUrl(const QUrl& url)
         m_readyState = READYSTATE_INTERACTIVE;
     updateSecureIcon();
     updateCommandState();
+    // The engine may reset the zoom when the page changes site.
+    applyZoom();
     emit NavigateComplete2(this, url.toString());
 }
 

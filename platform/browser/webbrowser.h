@@ -62,6 +62,11 @@
 
 #include <functional>
 
+class FindBar;
+class QKeyEvent;
+
+// Inside the page, Ctrl+F opens the find bar, and Shift+Delete, Ctrl+Insert and
+// Shift+Insert cut, copy and paste (also when sent to the control itself).
 class WebBrowser : public QWidget
 {
     Q_OBJECT
@@ -88,7 +93,7 @@ public:
         OLECMDID_PRINT = 6,
         OLECMDID_PRINTPREVIEW = 7,
         OLECMDID_PAGESETUP = 8,
-        OLECMDID_PROPERTIES = 10, // no engine meaning: fails
+        OLECMDID_PROPERTIES = 10, // our own dialog: title, address, security
         OLECMDID_ZOOM = 19
     };
     enum ExecOption : int {
@@ -140,8 +145,14 @@ public:
     // False when the command failed or has no meaning here. OLECMDID_ZOOM reads
     // the text-size step (0..4) into *pvaOut and sets it from pvaIn.
     bool ExecWB(int cmdID, int cmdexecopt, const QVariant& pvaIn = QVariant(), QVariant* pvaOut = nullptr);
-    // The control's Exec of the page's command group.
+    // The control's Exec of the page's command group. IDM_VIEWSOURCE and
+    // IDM_INTERNETOPTIONS do nothing and fail (the frame opens the source
+    // itself; there are no system Internet options).
     bool Exec(int cmdID, int cmdexecopt = 0, const QVariant& pvaIn = QVariant());
+
+    // The find bar at the bottom of the control (Ctrl+F in the page opens it).
+    void ShowFindBar();
+    FindBar* FindBarWidget() const;
 
     QString LocationURL() const;
     QString LocationName() const;
@@ -211,7 +222,15 @@ signals:
     void ShowMessage(const QString& Prompt, int Buttons, const QString& Title, const QString& HelpFile, int Context,
                      int* Result);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
+    enum class PageKey { None, Find, Cut, Copy, Paste };
+    static PageKey pageKey(const QKeyEvent* event);
+    bool runPageKey(PageKey key);
+
     // Marks the delivery of an event inside the engine's callback.
     class CallbackScope
     {
@@ -284,4 +303,5 @@ private:
     bool m_newWindowUserInitiated = false;
     int m_pageZoom = 100;
     int m_textSize = kTextSizeMiddle;
+    FindBar* m_findBar = nullptr;
 };

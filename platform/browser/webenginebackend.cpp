@@ -1,5 +1,6 @@
 #include "platform/browser/webenginebackend.h"
 
+#include "platform/browser/printing.h"
 #include "platform/browser/webprofile.h"
 
 #include <QEventLoop>
@@ -9,6 +10,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QWebEngineCertificateError>
+#include <QWebEngineFindTextResult>
 #include <QWebEngineHistory>
 #include <QWebEngineHttpRequest>
 #include <QWebEngineLoadingInfo>
@@ -31,9 +33,15 @@ public:
 
     bool suppressDialogs = false;
 
+    // The backend went while the page prints: the page only finishes that
+    // print, and asks nobody anything.
+    void Orphan() { m_owner = nullptr; }
+
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
     {
+        if (!m_owner)
+            return false;
         bool accept = true;
         emit m_owner->navigationRequested(url, isMainFrame, type == NavigationTypeReload, &accept);
         return accept;
@@ -42,20 +50,22 @@ protected:
     void javaScriptAlert(const QUrl& origin, const QString& msg) override
     {
         bool result = false;
-        emit m_owner->scriptDialog(DialogKind::Alert, origin, msg, &result);
+        if (m_owner)
+            emit m_owner->scriptDialog(DialogKind::Alert, origin, msg, &result);
     }
 
     bool javaScriptConfirm(const QUrl& origin, const QString& msg) override
     {
         bool result = false;
-        emit m_owner->scriptDialog(DialogKind::Confirm, origin, msg, &result);
+        if (m_owner)
+            emit m_owner->scriptDialog(DialogKind::Confirm, origin, msg, &result);
         return result;
     }
 
     bool javaScriptPrompt(const QUrl& origin, const QString& msg, const QString& defaultValue,
                           QString* result) override
     {
-        return !suppressDialogs && QWebEnginePage::javaScriptPrompt(origin, msg, defaultValue, result);
+        return m_owner && !suppressDialogs && QWebEnginePage::javaScriptPrompt(origin, msg, defaultValue, result);
     }
 
 private:
@@ -90,14 +100,41 @@ WebEngineBackend::WebEngineBackend(QWebEngineProfile* profile, QObject* parent) 
     m_page->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
     m_view = new QWebEngineView();
     m_view->setPage(m_page);
-    connect(m_view, &QWebEngineView::printFinished, this, [this]() { m_printing = false; });
+    // A preview's pages end at the view too; the preview ends its print itself.
+    connect(m_view, &QWebEngineView::printFinished, this, &WebEngineBackend::endPrint);
+    connect(m_page, &QWebEnginePage::pdfPrintingFinished, this,
+            [this](const QString&, bool ok) { endPrint(ok); });
     connectPage();
 }
 
 WebEngineBackend::~WebEngineBackend()
 {
-    delete m_view.data();
-    delete m_page;
+    if (!m_directPrint) {
+        delete m_view.data();
+        delete m_page;
+        return;
+    }
+    // The engine stops the program when a page that prints goes away: the page
+    // and its view stay, hidden and on their own, until the print ends (and
+    // the printer stays taken until then).
+    Page* page = m_page;
+    QWebEngineView* view = m_view.data();
+    page->Orphan();
+    page->setUrlRequestInterceptor(nullptr);
+    page->setAudioMuted(true);
+    page->setParent(nullptr);
+    const auto release = [page, view]() {
+        Printing::End(page);
+        if (view)
+            view->deleteLater();
+        page->deleteLater();
+    };
+    connect(page, &QWebEnginePage::pdfPrintingFinished, page, release);
+    if (view) {
+        view->hide();
+        view->setParent(nullptr);
+        connect(view, &QWebEngineView::printFinished, page, release);
+    }
 }
 
 QWebEnginePage* WebEngineBackend::page() const { return m_page; }
@@ -154,11 +191,8 @@ void WebEngineBackend::connectPage()
     });
     connect(m_page, &QWebEnginePage::newWindowRequested, this, [this](QWebEngineNewWindowRequest& request) {
         const QUrl url = request.requestedUrl();
-        // Our own view-source window was asked for by the user's command.
-        const bool ownViewSource = m_viewSourcePending && url.scheme() == QLatin1String("view-source");
-        m_viewSourcePending = false;
         BrowserBackend* target = nullptr;
-        emit newWindowRequested(url, request.isUserInitiated() || ownViewSource, &target);
+        emit newWindowRequested(url, request.isUserInitiated(), &target);
         if (!target)
             return;
         auto* engine = qobject_cast<WebEngineBackend*>(target);
@@ -267,12 +301,19 @@ bool WebEngineBackend::pageAction(PageAction action)
     case PageAction::SelectAll:
         m_page->triggerAction(QWebEnginePage::SelectAll);
         return true;
-    case PageAction::ViewSource:
-        if (m_page->url().isEmpty())
-            return false;
-        m_viewSourcePending = true;
-        m_page->triggerAction(QWebEnginePage::ViewSource);
+    case PageAction::Cut:
+        m_page->triggerAction(QWebEnginePage::Cut);
         return true;
+    case PageAction::Copy:
+        m_page->triggerAction(QWebEnginePage::Copy);
+        return true;
+    case PageAction::Paste:
+        m_page->triggerAction(QWebEnginePage::Paste);
+        return true;
+    case PageAction::ViewSource:
+        // The engine would show the source in a new window of its own, which
+        // the popup killer meets; the frame opens "view-source:" itself.
+        return false;
     }
     return false;
 }
@@ -282,47 +323,84 @@ bool WebEngineBackend::savePage(const QString& path)
     if (path.isEmpty() || m_page->url().isEmpty())
         return false;
     const QString suffix = QFileInfo(path).suffix().toLower();
-    const bool htmlOnly = suffix == QLatin1String("htm") || suffix == QLatin1String("html");
-    m_page->save(path, htmlOnly ? QWebEngineDownloadRequest::SingleHtmlSaveFormat
-                                : QWebEngineDownloadRequest::MimeHtmlSaveFormat);
+    const bool archive = suffix == QLatin1String("mht") || suffix == QLatin1String("mhtml");
+    // The profile's download handler accepts the save the page asks for.
+    m_page->save(path, archive ? QWebEngineDownloadRequest::MimeHtmlSaveFormat
+                               : QWebEngineDownloadRequest::CompleteHtmlSaveFormat);
     return true;
 }
 
 bool WebEngineBackend::print(PrintMode mode)
 {
-    if (!m_view || m_printing)
+    if (!m_view || m_page->url().isEmpty() || !Printing::Begin(m_page))
         return false;
-    if (!m_printer)
-        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    QPrinter* printer = Printing::SessionPrinter();
     switch (mode) {
     case PrintMode::PageSetup: {
-        QPageSetupDialog dialog(m_printer.get(), m_view);
-        return dialog.exec() == QDialog::Accepted;
+        QPageSetupDialog dialog(printer, m_view->window());
+        const bool accepted = Printing::RunDialog(dialog) == QDialog::Accepted;
+        Printing::End(m_page);
+        return accepted;
     }
     case PrintMode::Preview: {
-        QPrintPreviewDialog dialog(m_printer.get(), m_view);
+        QPrintPreviewDialog dialog(printer, m_view->window());
         // The engine prints asynchronously; the preview wants its pages now.
-        connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* printer) {
+        // Input to the preview meanwhile would reach it half drawn.
+        connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* target) {
             QEventLoop loop;
             connect(m_view, &QWebEngineView::printFinished, &loop, &QEventLoop::quit);
-            m_printing = true;
-            m_view->print(printer);
-            loop.exec();
+            m_view->print(target);
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
         });
-        return dialog.exec() == QDialog::Accepted;
+        const bool accepted = Printing::RunDialog(dialog) == QDialog::Accepted;
+        Printing::End(m_page);
+        return accepted;
     }
     case PrintMode::Prompt: {
-        QPrintDialog dialog(m_printer.get(), m_view);
-        if (dialog.exec() != QDialog::Accepted)
+        QPrintDialog dialog(printer, m_view->window());
+        if (Printing::RunDialog(dialog) != QDialog::Accepted) {
+            Printing::End(m_page);
             return false;
+        }
         break;
     }
     case PrintMode::NoPrompt:
         break;
     }
-    if (!m_printer->isValid())
+    if (!Printing::CanPrintWithoutAsking(*printer)) {
+        Printing::End(m_page);
         return false;
-    m_printing = true;
-    m_view->print(m_printer.get());
+    }
+    m_directPrint = true;
+    if (printer->outputFormat() == QPrinter::PdfFormat) {
+        // Into a PDF file the engine writes the document itself: its text
+        // stays text (printing into the printer would draw pictures of the
+        // pages).
+        m_page->printToPdf(printer->outputFileName(), printer->pageLayout(), printer->pageRanges());
+    } else {
+        m_view->print(printer);
+    }
     return true;
+}
+
+void WebEngineBackend::endPrint(bool ok)
+{
+    if (!m_directPrint)
+        return;
+    m_directPrint = false;
+    Printing::End(m_page);
+    emit printFinished(ok);
+}
+
+void WebEngineBackend::findText(const QString& text, bool backward, std::function<void(int, int)> done)
+{
+    QPointer<WebEngineBackend> self(this);
+    m_page->findText(text, backward ? QWebEnginePage::FindBackward : QWebEnginePage::FindFlags(),
+                     [self, done](const QWebEngineFindTextResult& result) {
+                         if (self && done) {
+                             const int active = result.activeMatch();
+                             const int count = result.numberOfMatches();
+                             self->post([done, active, count]() { done(active, count); });
+                         }
+                     });
 }

@@ -15,9 +15,6 @@
 
 #include <QPointer>
 
-#include <memory>
-
-class QPrinter;
 class QWebEngineProfile;
 class QWebEnginePage;
 class QWebEngineView;
@@ -50,7 +47,10 @@ public:
     void runIsolatedScript(const QString& source, std::function<void(const QVariant&)> done) override;
     bool pageAction(PageAction action) override;
     bool savePage(const QString& path) override;
+    // Prints with the session's printer (Printing); one print at a time in
+    // the program.
     bool print(PrintMode mode) override;
+    void findText(const QString& text, bool backward, std::function<void(int, int)> done) override;
 
 private:
     class Page;
@@ -59,11 +59,11 @@ private:
     // Passes a report on from the event loop.
     void post(std::function<void()> report);
     void connectPage();
+    void endPrint(bool ok);
 
     QPointer<QWebEngineView> m_view;
     Page* m_page = nullptr;
     Interceptor* m_interceptor = nullptr;
-    std::unique_ptr<QPrinter> m_printer;
-    bool m_printing = false;
-    bool m_viewSourcePending = false;
+    // A print (not a preview's pages) of this page runs.
+    bool m_directPrint = false;
 };

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 
@@ -88,6 +89,13 @@ void applyProfileSettings(QWebEngineProfile* profile)
     // Script windows must reach the popup killer: with this off the engine
     // itself drops every window a script opens without a user gesture.
     profile->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
+    // A page's own save (Save As) goes to the file the user chose. Nothing
+    // else is accepted: a download left unanswered is cancelled, so no page
+    // writes files on its own.
+    QObject::connect(profile, &QWebEngineProfile::downloadRequested, profile, [](QWebEngineDownloadRequest* request) {
+        if (request->isSavePageDownload())
+            request->accept();
+    });
 }
 } // namespace
 

@@ -54,7 +54,10 @@ QByteArray JoinLinesCrLf(const QStringList& lines)
 bool WriteAtomically(const QString& path, const QByteArray& bytes, QFileDevice::Permissions permissions)
 {
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
+    // Unbuffered: a write the system cuts short (disk full, file size limit) must
+    // show here. Through the buffer the short count is lost and the cut file
+    // would take the old one's place.
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     f.setPermissions(permissions);
     if (f.write(bytes) != bytes.size()) {

@@ -253,10 +253,13 @@ void ReBar::Relayout()
     std::vector<Placement> places;
     const int height = compute(width(), places);
     std::vector<int> moved;
+    bool bandsMoved = false;
     for (size_t i = 0; i < m_bands.size(); ++i) {
         Band& band = m_bands[i];
+        bandsMoved = bandsMoved || band.captionRect != places[i].caption;
         band.captionRect = places[i].caption;
         if (!present(band)) {
+            bandsMoved = bandsMoved || !band.rect.isNull();
             band.rect = QRect();
             continue;
         }
@@ -267,6 +270,7 @@ void ReBar::Relayout()
         if (band.child->isHidden() == shown)
             band.child->setVisible(shown);
         if (rect != band.rect) {
+            bandsMoved = true;
             band.rect = rect;
             if (shown)
                 moved.push_back(int(i));
@@ -275,7 +279,10 @@ void ReBar::Relayout()
     const bool heightChanged = height != m_height;
     m_height = height;
     m_inLayout = false;
-    update();
+    // A child's size hint changes often (a tab caption); when no band moves the
+    // bar itself looks the same, and repainting it would repaint every band.
+    if (bandsMoved || heightChanged)
+        update();
     if (heightChanged)
         updateGeometry();
     for (int position : moved)

@@ -155,6 +155,20 @@ bool StatusBarEx::SetPanelMinWidth(const QString& key, int width)
     return withPanel(key, [&](Panel& panel) { panel.widget->setMinimumWidth(std::max(0, width)); });
 }
 
+int StatusBarEx::FitWidth(const QString& key) const
+{
+    const Panel* panel = find(key);
+    if (!panel)
+        return 0;
+    // The same room paintPanel leaves: padding on both sides, the icon and its gap.
+    int width = 2 * TextPad;
+    if (!m_images.Icon(panel->icon).isNull())
+        width += IconSize + 1 + TextPad;
+    if (!panel->text.isEmpty())
+        width += panel->widget->fontMetrics().horizontalAdvance(panel->text) + 1;
+    return width;
+}
+
 int StatusBarEx::PanelStyle(const QString& key) const
 {
     const Panel* panel = find(key);

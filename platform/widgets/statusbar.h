@@ -54,6 +54,9 @@ public:
     bool SetPanelWidth(const QString& key, int width);
     int PanelMinWidth(const QString& key) const;
     bool SetPanelMinWidth(const QString& key, int width);
+    // The width at which the panel shows its icon and its whole text, unelided
+    // (0 for no panel).
+    int FitWidth(const QString& key) const;
     int PanelStyle(const QString& key) const;
     bool PanelSpring(const QString& key) const;
     // The panel's rectangle in the bar's coordinates (empty for no panel).

@@ -246,17 +246,17 @@ QTabBar::ButtonPosition TabStrip::closeSide() const
     return ButtonPosition(style()->styleHint(QStyle::SH_TabBar_CloseButtonPosition, nullptr, this));
 }
 
-QWidget* TabStrip::closeButtonRoom()
+QSize TabStrip::tabSizeHint(int index) const
 {
-    // Keeps every tab as wide as the selected one, so selecting a tab moves
+    // Every tab is as wide as the selected one, so selecting a tab moves
     // nothing under the mouse (the second click of a double click on a
     // background tab must not land on the close button that just appeared).
-    // Clicks on it belong to the tab.
-    auto* room = new QWidget(this);
-    room->setObjectName(QStringLiteral("TabStripCloseRoom"));
-    room->setAttribute(Qt::WA_TransparentForMouseEvents);
-    room->setFixedSize(closeButtonSize());
-    return room;
+    // The room is width, not a widget per tab: QTabBar measures every tab's
+    // text again for each widget it places, on every caption change.
+    QSize size = QTabBar::tabSizeHint(index);
+    if (!tabButton(index, closeSide()))
+        size.rwidth() += closeButtonSize().width() + kButtonPadding;
+    return size;
 }
 
 QSize TabStrip::closeButtonSize() const
@@ -278,11 +278,9 @@ void TabStrip::placeCloseButton()
     if (!held)
         m_close = nullptr;
 
-    for (int i = 0; i < count(); ++i) {
-        QWidget* widget = tabButton(i, side);
-        if (i != current && (!widget || widget == m_close))
-            setTabButton(i, side, closeButtonRoom());
-    }
+    for (int i = 0; i < count(); ++i)
+        if (i != current && m_close && tabButton(i, side) == m_close)
+            setTabButton(i, side, nullptr);
     if (current < 0)
         return;
     QWidget* widget = tabButton(current, side);
@@ -300,8 +298,6 @@ void TabStrip::placeCloseButton()
         m_close = button;
     }
     setTabButton(current, side, m_close);
-    if (widget)
-        widget->deleteLater();
 }
 
 void TabStrip::closeClicked()

@@ -102,6 +102,7 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void tabInserted(int index) override;
     void tabRemoved(int index) override;
+    QSize tabSizeHint(int index) const override;
 
 private:
     struct TabRecord {
@@ -114,10 +115,11 @@ private:
     void doubleClickAt(const QPoint& pos, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
     ButtonPosition closeSide() const;
     void placeCloseButton();
-    QWidget* closeButtonRoom();
     QSize closeButtonSize() const;
     void closeClicked();
 
+    // What QTabBar adds to a tab's width beside a button it holds.
+    static constexpr int kButtonPadding = 4;
     std::vector<TabRecord> m_tabs; // parallel to QTabBar's tabs
     ImageList m_images;
     QPointer<QAbstractButton> m_close;

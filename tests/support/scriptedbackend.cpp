@@ -156,3 +156,14 @@ bool ScriptedBackend::print(PrintMode mode)
     record("print", {int(mode)});
     return m_commandResult;
 }
+
+void ScriptedBackend::findText(const QString& text, bool backward, std::function<void(int, int)> done)
+{
+    record("findText", {text, backward});
+    if (!done)
+        return;
+    const int active = m_findActive;
+    const int count = m_findCount;
+    QMetaObject::invokeMethod(
+        this, [done, active, count]() { done(active, count); }, Qt::QueuedConnection);
+}

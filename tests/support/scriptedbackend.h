@@ -43,6 +43,12 @@ public:
     void setScriptResult(const QVariant& result) { m_scriptResult = result; }
     // Results of commands that have one (savePage, print, pageAction).
     void setCommandResult(bool result) { m_commandResult = result; }
+    // What a search answers (active match, count), from the event loop.
+    void setFindResult(int active, int count)
+    {
+        m_findActive = active;
+        m_findCount = count;
+    }
 
     // --- the engine's reports --------------------------------------------
     // Returns whether the navigation may go ahead.
@@ -89,6 +95,7 @@ public:
     bool pageAction(PageAction action) override;
     bool savePage(const QString& path) override;
     bool print(PrintMode mode) override;
+    void findText(const QString& text, bool backward, std::function<void(int, int)> done) override;
 
 private:
     void record(const QString& name, const QVariantList& args = {});
@@ -107,4 +114,6 @@ private:
     QList<TravelEntry> m_forward;
     QVariant m_scriptResult;
     bool m_commandResult = true;
+    int m_findActive = 0;
+    int m_findCount = 0;
 };

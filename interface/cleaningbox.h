@@ -1,0 +1,67 @@
+#pragma once
+// The side bar's cleaning box (Picture4): five check boxes with the labels that
+// toggle them, "Clean All" and "Clean Selected" (enabled while a box is
+// ticked), over the skin picture. The boxes start unticked; their state is not
+// kept.
+#include <QLabel>
+#include <QPixmap>
+#include <QWidget>
+
+class QCheckBox;
+class QPushButton;
+class frmMain;
+
+// A label that reports a click (a press and release over it).
+class ClickLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+signals:
+    void clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    bool m_pressed = false;
+};
+
+class CleaningBox : public QWidget
+{
+    Q_OBJECT
+public:
+    // Twips; the box keeps this height whatever its pane does.
+    static constexpr int kDesignHeight = 2655;
+
+    CleaningBox(frmMain& frame, QWidget* parent = nullptr);
+
+    // The skin picture tiled over the box; a null picture paints the plain face.
+    void SetSkinPicture(const QPixmap& picture);
+
+    QCheckBox* chkManAddress = nullptr;
+    QCheckBox* chkManSearch = nullptr;
+    QCheckBox* chkManCookies = nullptr;
+    QCheckBox* chkManHistory = nullptr;
+    QCheckBox* chkManTemp = nullptr;
+    ClickLabel* Label3 = nullptr;
+    ClickLabel* Label4 = nullptr;
+    ClickLabel* Label5 = nullptr;
+    ClickLabel* Label6 = nullptr;
+    ClickLabel* Label7 = nullptr;
+    QPushButton* btnCleanAll = nullptr;
+    QPushButton* btnCleanSel = nullptr;
+
+    void chkManAddress_Click();
+    void btnCleanAll_Click();
+    void btnCleanSel_Click();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void clean(bool all);
+    frmMain& m_frame;
+    QPixmap m_skin;
+};
