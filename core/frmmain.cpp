@@ -20,6 +20,7 @@
 #include "interface/cleaningbox.h"
 #include "interface/cmediaprogress.h"
 #include "interface/favorites.h"
+#include "interface/framebars.h"
 #include "interface/historytree.h"
 #include "interface/privacycleaning.h"
 #include "interface/quicknotes.h"
@@ -51,6 +52,7 @@
 #include "platform/storage/settingsstore.h"
 #include "platform/widgets/statusbar.h"
 #include "platform/widgets/tabstrip.h"
+#include "platform/widgets/toolbarex.h"
 #include "platform/system/trayhost.h"
 #include "options/trayicon.h"
 #include "platform/forms/twips.h"
@@ -144,11 +146,13 @@ frmMain::frmMain() : QMainWindow(nullptr), Form(this)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    cReBar1 = new ReBar(central);
-    column->addWidget(cReBar1);
+    picHolder = new QWidget(central);
+    column->addWidget(picHolder);
+    cReBar1 = new ReBar(picHolder);
 
     // The address row: the bar, the Go button and the new-tab box.
     auto* addressRow = new QWidget(cReBar1);
+    Picture1 = addressRow;
     auto* rowLayout = new QHBoxLayout(addressRow);
     rowLayout->setContentsMargins(2, 1, 2, 1);
     AddressBar = new ComboEx(addressRow);
@@ -177,10 +181,8 @@ frmMain::frmMain() : QMainWindow(nullptr), Form(this)
     tabLayout->addWidget(Picture7);
     tabLayout->addWidget(Picture8);
 
-    cReBar1->AddBand("Toolbar1", new QToolBar(cReBar1));
-    cReBar1->AddBand("Toolbar2", new QToolBar(cReBar1));
-    cReBar1->AddBand("Addressbar", addressRow);
-    cReBar1->AddBand("Tabbar", Picture6);
+    // The toolbars and the bands come with the interface (BuildInterface).
+    m_bars = new FrameBars(this);
 
     auto* split = new QSplitter(Qt::Horizontal, central);
     sidebar = new QTabWidget(split);
@@ -630,18 +632,24 @@ void frmMain::BuildInterface()
             connect(*m.menu, &PopupMenu::Click, this, m.click);
         }
     connect(m_cMenu, &PopupMenu::InitPopupMenu, this, &frmMain::m_cMenu_InitPopupMenu, Qt::UniqueConnection);
-    // The main menu as the frame's menu bar, above the bands, never the native one.
-    if (!menuBar()->property("tesvaranMenu").toBool()) {
-        menuBar()->setNativeMenuBar(false);
-        menuBar()->setProperty("tesvaranMenu", true);
-        m_cMenu->AttachMenuBar(menuBar());
+    // The main menu as a menu bar in the menu-bar band, never the native one
+    // nor the window's own (that would show above the bands as well).
+    if (!tbhMenu->findChild<QMenuBar*>()) {
+        auto* bar = new QMenuBar;
+        bar->setNativeMenuBar(false);
+        m_cMenu->AttachMenuBar(bar);
+        Bars()->setMenuBarWidget(bar);
     }
-    ModifyMenu();
     // The skin and the toolbar strips are read here, before the other settings,
     // so that the exit never writes empty values over stored ones.
     CurrentSkin.load(OptSkins.ActiveSkin);
     ToolbarLargeBitmap.load(OptSkins.ToolbarLargeBitmap);
     ToolbarSmallBitmap.load(OptSkins.ToolbarSmallBitmap);
+    BuildSideBar();
+    BuildToolbars();
+    LoadLayout(QString());
+    // Once the navigation toolbar has its buttons.
+    ModifyMenu();
     cProgress = m_statusPanels->CreateProgress();
     BuildStatusBar();
 }
@@ -677,8 +685,6 @@ void frmMain::CloseHistory() { m_historyTree->Close(); }
 void frmMain::LoadNotes() { QuickNotes::Load(Text1); }
 // A notes file that cannot be written keeps the notes saved before; the exit goes on.
 void frmMain::SaveNotes() { QuickNotes::Save(Text1); }
-void frmMain::SaveLayout() {}
-void frmMain::ReleaseRebar() {}
 void frmMain::BuildSitesToolbar() { m_commands->BuildSitesToolbar(); }
 void frmMain::AddTrayIcon() { TrayIcon::Add(); }
 void frmMain::RemoveTrayIcon() { TrayIcon::Remove(); }
@@ -1029,23 +1035,45 @@ void frmMain::NewNews() { m_commands->NewNews(); }
 void frmMain::RefreshActive() { m_commands->RefreshActive(); }
 void frmMain::StopActive() { m_commands->StopActive(); }
 
-// Stand-in until bars lands.
-void frmMain::standInToggleBand(const char* band, const char* item)
+// ---- bars -----------------------------------------------------------------------
+
+void frmMain::BuildSideBar() { m_bars->BuildSideBar(); }
+void frmMain::BuildToolbars() { m_bars->BuildToolbars(); }
+void frmMain::LoadLayout(const QString& skinPath) { m_bars->LoadLayout(skinPath); }
+void frmMain::CreateRebarBands(const QString& skinPath) { m_bars->CreateRebarBands(skinPath); }
+void frmMain::SaveLayout() { m_bars->SaveLayout(); }
+void frmMain::ReleaseRebar() { m_bars->ReleaseRebar(); }
+void frmMain::mnuViewBrowseToolbar() { m_bars->ToggleBand("Toolbar1", "mnuViewBrowseToolbar"); }
+void frmMain::mnuViewSitesToolbar() { m_bars->ToggleBand("Toolbar2", "mnuViewSitesToolbar"); }
+void frmMain::mnuViewAddressBar() { m_bars->ToggleBand("Addressbar", "mnuViewAddressBar"); }
+void frmMain::mnuViewTabsBar() { m_bars->ToggleBand("Tabbar", "mnuViewTabsBar"); }
+void frmMain::AlignBars(bool top) { m_bars->AlignBars(top); }
+void frmMain::UpdateToolbarMenu(ToolBarEx* toolbar, const QString& name) { m_bars->UpdateToolbarMenu(toolbar, name); }
+void frmMain::ApplyToolbarShowText(ToolBarEx* toolbar, const QString& bandKey, bool showText)
 {
-    const bool shown = !cReBar1->BandVisible(band);
-    cReBar1->SetBandVisible(band, shown);
-    setMenuChecked(item, shown);
+    m_bars->ApplyToolbarShowText(toolbar, bandKey, showText);
 }
-void frmMain::mnuViewBrowseToolbar() { standInToggleBand("Toolbar1", "mnuViewBrowseToolbar"); }
-void frmMain::mnuViewSitesToolbar() { standInToggleBand("Toolbar2", "mnuViewSitesToolbar"); }
-void frmMain::mnuViewAddressBar() { standInToggleBand("Addressbar", "mnuViewAddressBar"); }
-void frmMain::mnuViewTabsBar() { standInToggleBand("Tabbar", "mnuViewTabsBar"); }
-void frmMain::ApplyToolbarIconSize(QToolBar*, const QString&, bool) {}
-void frmMain::ApplyToolbarShowText(QToolBar*, const QString&, bool) {}
-void frmMain::ApplyToolbarTextAlign(QToolBar*, const QString&, bool) {}
-QToolBar* frmMain::Toolbar1() const { return qobject_cast<QToolBar*>(cReBar1->BandChild("Toolbar1")); }
-QToolBar* frmMain::Toolbar2() const { return qobject_cast<QToolBar*>(cReBar1->BandChild("Toolbar2")); }
-QWidget* frmMain::picHolder() const { return cReBar1; }
+void frmMain::ApplyToolbarTextAlign(ToolBarEx* toolbar, const QString& bandKey, bool alignRight)
+{
+    m_bars->ApplyToolbarTextAlign(toolbar, bandKey, alignRight);
+}
+void frmMain::ApplyToolbarIconSize(ToolBarEx* toolbar, const QString& bandKey, bool largeIcons)
+{
+    m_bars->ApplyToolbarIconSize(toolbar, bandKey, largeIcons);
+}
+void frmMain::Toolbar1_ButtonClick(int position) { m_bars->Toolbar1_ButtonClick(position); }
+void frmMain::Toolbar1_ButtonDropDown(int position) { m_bars->Toolbar1_ButtonDropDown(position); }
+void frmMain::Toolbar2_ButtonClick(int position) { m_bars->Toolbar2_ButtonClick(position); }
+void frmMain::cReBar1_ChildResize(int position, int left, int top, int right, int bottom)
+{
+    m_bars->ChildResize(position, left, top, right, bottom);
+}
+void frmMain::cReBar1_ChevronPushed(int position, int left, int top, int right, int bottom)
+{
+    m_bars->ChevronPushed(position, left, top, right, bottom);
+}
+void frmMain::cReBar1_HeightChanged(int height) { m_bars->HeightChanged(height); }
+void frmMain::picHolder_Resize() { m_bars->HolderResized(); }
 
 // ---- default-browser registration ---------------------------------------------------
 

@@ -18,9 +18,11 @@ class AddressBar;
 class CleaningBox;
 class HistoryTree;
 class ComboEx;
+class FrameBars;
 class MdiArea;
 class PopupMenu;
 class QCheckBox;
+class QLabel;
 class QMdiSubWindow;
 class QPlainTextEdit;
 class QPushButton;
@@ -32,6 +34,7 @@ class ReBar;
 class StatusBarEx;
 class TabActions;
 class TabStrip;
+class ToolBarEx;
 class VbTimer;
 class KeyedTree;
 class QTreeWidgetItem;
@@ -200,17 +203,29 @@ public:
     void NewNews();
     void RefreshActive();
     void StopActive();
-    // Stand-in until bars lands.
+
+    // Bars: the toolbars, the rebar's bands, their holder and the side-bar tabs.
+    QWidget* picHolder = nullptr;
+    QWidget* tbhMenu = nullptr;
+    QLabel* picTest = nullptr;
+    QWidget* Picture1 = nullptr;
+    ToolBarEx* Toolbar1 = nullptr;
+    ToolBarEx* Toolbar2 = nullptr;
+    FrameBars* Bars() const { return m_bars; }
+    void BuildSideBar();
+    void BuildToolbars();
+    void LoadLayout(const QString& skinPath);
+    void CreateRebarBands(const QString& skinPath);
     void mnuViewBrowseToolbar();
     void mnuViewSitesToolbar();
     void mnuViewAddressBar();
     void mnuViewTabsBar();
-    void ApplyToolbarIconSize(QToolBar* toolbar, const QString& name, bool large);
-    void ApplyToolbarShowText(QToolBar* toolbar, const QString& name, bool show);
-    void ApplyToolbarTextAlign(QToolBar* toolbar, const QString& name, bool right);
-    QToolBar* Toolbar1() const;
-    QToolBar* Toolbar2() const;
-    QWidget* picHolder() const;
+    // The bar holder docked at the top (true) or the bottom of the frame.
+    void AlignBars(bool top);
+    void UpdateToolbarMenu(ToolBarEx* toolbar, const QString& name);
+    void ApplyToolbarShowText(ToolBarEx* toolbar, const QString& bandKey, bool showText);
+    void ApplyToolbarTextAlign(ToolBarEx* toolbar, const QString& bandKey, bool alignRight);
+    void ApplyToolbarIconSize(ToolBarEx* toolbar, const QString& bandKey, bool largeIcons);
 
     // Default-browser registration.
     // Registers the program as the desktop's default browser; false when some
@@ -305,6 +320,15 @@ private:
     void m_cTabMenu_Click(int ItemNumber);
     void m_cNavToolbar_Click(int ItemNumber);
     void m_cSitesToolbar_Click(int ItemNumber);
-    // Shows or hides a band and marks its View item.
-    void standInToggleBand(const char* band, const char* item);
+
+    // Bars.
+    friend class FrameBars;
+    FrameBars* m_bars = nullptr;
+    void Toolbar1_ButtonClick(int position);
+    void Toolbar1_ButtonDropDown(int position);
+    void Toolbar2_ButtonClick(int position);
+    void cReBar1_ChildResize(int position, int left, int top, int right, int bottom);
+    void cReBar1_ChevronPushed(int position, int left, int top, int right, int bottom);
+    void cReBar1_HeightChanged(int height);
+    void picHolder_Resize();
 };

@@ -133,7 +133,7 @@ std::function<int(const QStringList&)>& travelChooser()
 
 void SetTravelLogChooser(std::function<int(const QStringList&)> chooser) { travelChooser() = std::move(chooser); }
 
-void ShowTravelLogMenu(bool isBack, int16_t x, int16_t y)
+void ShowTravelLogMenu(bool isBack, int x, int y)
 {
     frmDocument* doc = fMain ? fMain->ActiveDocument() : nullptr;
     if (!doc || !doc->CustomWB)

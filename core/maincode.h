@@ -48,7 +48,7 @@ void MainWindowProc(const HandOver::Record& record);
 namespace MainCode {
 // Shows the active document's travel log in one direction as a popup menu at
 // the screen pixel (x, y) and navigates to the chosen entry.
-void ShowTravelLogMenu(bool isBack, int16_t x, int16_t y);
+void ShowTravelLogMenu(bool isBack, int x, int y);
 // Replaces the popup's choice in tests: gets the entries' titles, returns the
 // 1-based entry chosen or 0.
 void SetTravelLogChooser(std::function<int(const QStringList& titles)> chooser);

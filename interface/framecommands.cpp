@@ -17,16 +17,14 @@
 #include "platform/widgets/popupmenu.h"
 #include "platform/widgets/rebar.h"
 #include "platform/widgets/tabstrip.h"
+#include "platform/widgets/toolbarex.h"
 
 #include <QApplication>
-#include <QBoxLayout>
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
-#include <QToolBar>
-#include <QToolButton>
 #include <QUrl>
 
 #include <utility>
@@ -86,8 +84,8 @@ const KeyedCommand kMainMenu[] = {
     {"mnuEditSelectAll", cmd<&FrameCommands::mnuEditSelectAll>},
     {"mnuEditFind", cmd<&FrameCommands::mnuEditFind>},
     {"mnuViewNavigator", cmd<&FrameCommands::mnuViewNavigator>},
-    {"mnuAlignTop", [](FrameCommands* c) { c->AlignBars(true); }},
-    {"mnuAlignBottom", [](FrameCommands* c) { c->AlignBars(false); }},
+    {"mnuAlignTop", [](FrameCommands*) { if (fMain) fMain->AlignBars(true); }},
+    {"mnuAlignBottom", [](FrameCommands*) { if (fMain) fMain->AlignBars(false); }},
     {"mnuViewSource", cmd<&FrameCommands::mnuViewSource>},
     {"mnuViewInternetOptions", cmd<&FrameCommands::mnuViewInternetOptions>},
     {"mnuNavigateBack", cmd<&FrameCommands::Back>},
@@ -254,7 +252,7 @@ void FrameCommands::m_cTabMenu_Click(int ItemNumber)
 
 void FrameCommands::m_cNavToolbar_Click(int ItemNumber)
 {
-    toolbarStyle(m_frame->m_cNavToolbar, ItemNumber, m_frame->Toolbar1(), QStringLiteral("Toolbar1"));
+    toolbarStyle(m_frame->m_cNavToolbar, ItemNumber, m_frame->Toolbar1, QStringLiteral("Toolbar1"));
 }
 
 void FrameCommands::m_cSitesToolbar_Click(int ItemNumber)
@@ -267,13 +265,15 @@ void FrameCommands::m_cSitesToolbar_Click(int ItemNumber)
     } else if (key == QLatin1String("mnuImportIELinks")) {
         mnuImportIELinks();
     } else {
-        toolbarStyle(m, ItemNumber, m_frame->Toolbar2(), QStringLiteral("Toolbar2"));
+        toolbarStyle(m, ItemNumber, m_frame->Toolbar2, QStringLiteral("Toolbar2"));
     }
 }
 
-void FrameCommands::toolbarStyle(PopupMenu* menu, int item, QToolBar* toolbar, const QString& name)
+void FrameCommands::toolbarStyle(PopupMenu* menu, int item, ToolBarEx* toolbar, const QString& name)
 {
     using namespace SettingsKeys;
+    if (!toolbar)
+        return;
     const bool first = name == QLatin1String("Toolbar1");
     const QString key = menu->ItemKey(item);
     if (key == QLatin1String("mnuTBLargeIcons")) {
@@ -283,28 +283,12 @@ void FrameCommands::toolbarStyle(PopupMenu* menu, int item, QToolBar* toolbar, c
     } else if (key == QLatin1String("mnuTBShowText")) {
         const bool show = !menu->Checked(item);
         m_frame->ApplyToolbarShowText(toolbar, name, show);
-        // What the toolbar shows now: its button at position 1, on the sites
-        // toolbar its first link button (none: what was asked).
-        bool shown = show;
-        if (toolbar) {
-            QAction* button = nullptr;
-            if (first)
-                button = toolbar->actions().value(1);
-            else
-                for (QAction* a : toolbar->actions())
-                    if (a->objectName().startsWith(QLatin1String("Custom"))) {
-                        button = a;
-                        break;
-                    }
-            if (auto* widget = qobject_cast<QToolButton*>(button ? toolbar->widgetForAction(button) : nullptr))
-                shown = widget->toolButtonStyle() != Qt::ToolButtonIconOnly;
-        }
-        (first ? Toolbar1ShowText : Toolbar2ShowText).save(shown);
+        // What the toolbar shows now, read from its button at position 1 (the
+        // sites toolbar's first link); with none there, what was asked.
+        (first ? Toolbar1ShowText : Toolbar2ShowText).save(toolbar->ButtonCount() > 1 ? toolbar->ButtonShowsCaption(1) : show);
     } else if (key == QLatin1String("mnuTBTextAlignRight") || key == QLatin1String("mnuTBTextAlignBottom")) {
-        const bool right = key == QLatin1String("mnuTBTextAlignRight");
-        m_frame->ApplyToolbarTextAlign(toolbar, name, right);
-        const bool atRight = toolbar ? toolbar->toolButtonStyle() == Qt::ToolButtonTextBesideIcon : right;
-        (first ? Toolbar1TextAlignRight : Toolbar2TextAlignRight).save(atRight);
+        m_frame->ApplyToolbarTextAlign(toolbar, name, key == QLatin1String("mnuTBTextAlignRight"));
+        (first ? Toolbar1TextAlignRight : Toolbar2TextAlignRight).save(toolbar->TextAlignRight());
     } else {
         return;
     }
@@ -446,18 +430,6 @@ void FrameCommands::mnuViewNavigator()
     m->setChecked(item, shown);
     if (frmNavigator* nav = frmNavigator::Default())
         nav->SetVisible(shown);
-}
-
-void FrameCommands::AlignBars(bool top)
-{
-    QWidget* holder = m_frame->picHolder();
-    if (auto* column = holder && holder->parentWidget() ? qobject_cast<QBoxLayout*>(holder->parentWidget()->layout())
-                                                        : nullptr) {
-        column->removeWidget(holder);
-        column->insertWidget(top ? 0 : column->count(), holder);
-    }
-    PopupMenu* m = m_frame->m_cMenu;
-    m->setRadioCheckGroup(m->IndexForKey(QLatin1String(top ? "mnuAlignTop" : "mnuAlignBottom")));
 }
 
 void FrameCommands::mnuViewSource()
@@ -659,27 +631,16 @@ void FrameCommands::mnuImportIELinks()
 
 void FrameCommands::BuildSitesToolbar()
 {
-    QToolBar* bar = m_frame->Toolbar2();
+    ToolBarEx* bar = m_frame->Toolbar2;
     if (!bar)
         return;
-    // A button's key is its action's object name.
-    const QList<QAction*> actions = bar->actions();
-    for (int i = 1; i < actions.size(); ++i) {
-        const QString key = QStringLiteral("Custom%1").arg(i);
-        for (QAction* a : bar->actions())
-            if (a->objectName() == key) {
-                bar->removeAction(a);
-                a->deleteLater();
-            }
-    }
-    for (QAction* a : bar->actions())
-        if (a->objectName() == QLatin1String("hack"))
-            a->setVisible(false);
+    for (int i = 1; i <= 10; ++i)
+        bar->RemoveButton(QStringLiteral("Custom%1").arg(i));
+    // The placeholder keeps the toolbar's height while it has no links.
+    bar->SetButtonVisible(0, false);
     for (int i = 1; i <= qMin<int>(OptCustomLinks.CustomLinksCount, 10); ++i) {
         const QString& name = OptCustomLinks.CustomLinksName[size_t(i)];
-        QAction* a = bar->addAction(QString(name).replace('&', "&&"));
-        a->setObjectName(QStringLiteral("Custom%1").arg(i));
-        a->setToolTip(name);
+        bar->AddButton(name, 10, QString(name).replace('&', "&&"), ToolBarEx::AutoSize, QStringLiteral("Custom%1").arg(i));
     }
     bool showText = true;
     SettingsKeys::Toolbar2ShowText.load(showText);
@@ -693,10 +654,8 @@ void FrameCommands::ModifyMenu()
     if (PopupMenu* m = m_frame->m_cMenu)
         for (const char* key : kDocumentItems)
             m->setEnabled(m->IndexForKey(QLatin1String(key)), e);
-    if (QToolBar* bar = m_frame->Toolbar1()) {
-        const QList<QAction*> buttons = bar->actions();
-        for (int i = 1; i <= 4 && i < buttons.size(); ++i)
-            buttons[i]->setEnabled(e);
-    }
+    if (ToolBarEx* bar = m_frame->Toolbar1)
+        for (int i = 1; i <= 4; ++i)
+            bar->SetButtonEnabled(i, e);
     m_frame->btnAdd->setEnabled(e);
 }

@@ -8,7 +8,7 @@
 #include <functional>
 
 class PopupMenu;
-class QToolBar;
+class ToolBarEx;
 class frmDocument;
 class frmMain;
 
@@ -53,7 +53,6 @@ public:
     void mnuEditFind();
     // View.
     void mnuViewNavigator();
-    void AlignBars(bool top);
     void mnuViewSource();
     void mnuViewInternetOptions();
     // Navigation and the sites.
@@ -111,7 +110,7 @@ private:
     // active document goes to the address.
     void siteCommand(const QString& address, void (FrameCommands::*open)());
     void toggleContent(bool& field, const char* key, bool refreshAll);
-    void toolbarStyle(PopupMenu* menu, int item, QToolBar* toolbar, const QString& name);
+    void toolbarStyle(PopupMenu* menu, int item, ToolBarEx* toolbar, const QString& name);
     // One text-size step larger (+1) or smaller (-1), held to 0..4.
     void stepTextSize(int delta);
     // Sends a keystroke to the focused widget once the menu has gone.

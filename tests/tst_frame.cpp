@@ -18,6 +18,7 @@
 #include "platform/storage/settingsstore.h"
 #include "platform/widgets/statusbar.h"
 #include "platform/widgets/tabstrip.h"
+#include "platform/forms/twips.h"
 #include "platform/forms/vbtimer.h"
 #include "platform/browser/webbrowser.h"
 #include "support/responder.h"
@@ -1032,8 +1033,10 @@ void TestFrame::arrangementsKeepDocumentsShown()
 {
     makeFrame();
     // Through the form's placement, which a plain resize() of the shown frame
-    // does not change; within the 800x600 offscreen screen.
-    fMain->Move(0, 0, 11700, 8700);
+    // does not change: room for three tiles below the bars.
+    fMain->SetWindowState(FormWindowState::Normal);
+    fMain->Move(0, 0, Twips::fromPixelsX(900), Twips::fromPixelsY(700));
+    QTRY_VERIFY(fMain->height() > 600);
     open("http://127.0.0.1/1");
     open("http://127.0.0.1/2");
     frmDocument* third = open("http://127.0.0.1/3");

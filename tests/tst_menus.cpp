@@ -15,6 +15,8 @@
 #include "platform/forms/vbtimer.h"
 #include "platform/storage/settingsstore.h"
 #include "platform/widgets/popupmenu.h"
+#include "platform/widgets/rebar.h"
+#include "platform/widgets/toolbarex.h"
 #include "support/responder.h"
 #include "support/testhome.h"
 #include "tests/support/scriptedbackend.h"
@@ -209,9 +211,14 @@ void TestMenus::everyMenuHasItsItems()
         QVERIFY2(index > 0, item.key);
         QCOMPARE(item.menu->Caption(index), res(item.id));
     }
-    // The main menu is the frame's own bar, never a native one.
-    QVERIFY(!fMain->menuBar()->isNativeMenuBar());
-    QCOMPARE(fMain->menuBar()->actions().size(), 7);
+    // The main menu is a bar of its own in the menu-bar band, never a native
+    // one nor the window's own above the bands.
+    auto* menuBar = fMain->tbhMenu->findChild<QMenuBar*>();
+    QVERIFY(menuBar);
+    QVERIFY(!menuBar->isNativeMenuBar());
+    QCOMPARE(menuBar->actions().size(), 7);
+    QVERIFY(!fMain->menuWidget());
+    QCOMPARE(fMain->cReBar1->BandChild("MenuBar"), fMain->tbhMenu);
     QCOMPARE(fMain->menuIL.size(), 33);
     QVERIFY(!fMain->menuIL.at(0).isNull());
     QVERIFY(!fMain->menuIL.at(32).isNull());
@@ -423,18 +430,22 @@ void TestMenus::linksImport()
     const QString first = imported ? "Link & 1" : customBefore ? "Old 1" : QString();
     if (customAfter > 0)
         QCOMPARE(OptCustomLinks.CustomLinksName[1], first);
-    if (imported) {
+    if (imported)
         QCOMPARE(OptCustomLinks.CustomLinksURL[size_t(customAfter)], QString("http://link.invalid/%1").arg(customAfter));
-        // The sites toolbar shows them, the ampersand as itself.
-        QToolBar* bar = fMain->Toolbar2();
-        QVERIFY(bar);
-        QStringList buttons;
-        for (QAction* a : bar->actions())
-            if (a->objectName().startsWith("Custom"))
-                buttons << a->text();
-        QCOMPARE(buttons.size(), customAfter);
-        QCOMPARE(buttons.first(), QString("Link && 1"));
+    // The sites toolbar has one link button per link, keyed in order, the
+    // ampersand shown as itself; the placeholder stays hidden.
+    ToolBarEx* bar = fMain->Toolbar2;
+    QVERIFY(bar);
+    QCOMPARE(bar->ButtonKey(0), QString("hack"));
+    QVERIFY(!bar->ButtonVisible(0));
+    QCOMPARE(bar->ButtonCount(), 1 + (imported ? customAfter : 0));
+    for (int i = 1; i < bar->ButtonCount(); ++i) {
+        QCOMPARE(bar->ButtonKey(i), QString("Custom%1").arg(i));
+        QCOMPARE(bar->ButtonCaption(i), QString(OptCustomLinks.CustomLinksName[size_t(i)]).replace('&', "&&"));
+        QVERIFY(bar->ButtonVisible(i));
     }
+    if (imported)
+        QCOMPARE(bar->ButtonCaption(1), QString("Link && 1"));
 }
 
 void TestMenus::documentCommandsFollowCount()

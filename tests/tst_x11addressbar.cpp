@@ -13,8 +13,6 @@
 using namespace TestSupport;
 
 namespace {
-// The frame's menu bar above the bands, in pixels.
-constexpr int kMenuBar = 20;
 const QString kFrameTitle = QStringLiteral("Tesvaran v2.0");
 
 // A page that is one big text field (no caret blink, so screenshots settle).
@@ -119,8 +117,7 @@ QImage TestX11AddressBar::settledPage() const
 {
     // The page's own area, right of the side bar, below the tab strip, inside
     // the focus frame a field may draw at the page's edges.
-    const QRect page(m_frame.left() + 245, m_frame.top() + kMenuBar + 108, m_frame.width() - 255,
-                     m_frame.height() - kMenuBar - 170);
+    const QRect page(m_frame.left() + 245, m_frame.top() + 169, m_frame.width() - 255, m_frame.height() - 231);
     QImage last = m_display->grab().copy(page);
     for (int i = 0; i < 10; ++i) {
         QTest::qWait(100);
@@ -161,8 +158,8 @@ void TestX11AddressBar::tabSwitchesLoadNothingAndKeepTypedText()
     }
     // Clicks on the tabs: the first tab sits at the left of the strip under
     // the address bar, the second beside it.
-    const QPoint firstTab(m_frame.left() + 30, m_frame.top() + kMenuBar + 82);
-    const QPoint secondTab(m_frame.left() + 105, m_frame.top() + kMenuBar + 82);
+    const QPoint firstTab(m_frame.left() + 30, m_frame.top() + 143);
+    const QPoint secondTab(m_frame.left() + 105, m_frame.top() + 143);
     m_display->click(secondTab.x(), secondTab.y());
     QTRY_VERIFY_WITH_TIMEOUT(settledPage() == other, 10000);
     m_display->click(firstTab.x(), firstTab.y());

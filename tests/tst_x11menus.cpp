@@ -73,7 +73,7 @@ void TestX11Menus::fileNewAndWindowMenu()
     m_display = std::make_unique<X11Display>();
     QVERIFY(m_display->start(true));
     m_program = startProgram({m_http.url("/alpha.html").toString()}, m_display->environment());
-    const QString window = m_display->waitForWindow(kFrameTitle + " - [Alpha]");
+    const QString window = m_display->waitForWindow(kFrameTitle);
     QVERIFY(!window.isEmpty());
     m_display->focus(window);
     // Placed once two reads agree.
@@ -86,20 +86,37 @@ void TestX11Menus::fileNewAndWindowMenu()
         },
         20000));
 
-    // The menu bar runs along the top of the frame: File, then its first item, New.
+    // The address bar, in its band below the menu bar and the toolbars: it
+    // shows the address of the page in front.
+    const QRect addressBar = QRect(5, 98, 600, 16).translated(m_frame.topLeft());
+    // What it shows once two reads half a second apart agree (the page's
+    // icon comes after the address).
+    const auto settledAddress = [&] {
+        QImage last = m_display->grab().copy(addressBar);
+        for (int i = 0; i < 20; ++i) {
+            QTest::qWait(500);
+            const QImage now = m_display->grab().copy(addressBar);
+            if (std::exchange(last, now) == now)
+                break;
+        }
+        return last;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(m_http.wasRequested("/alpha.html"), 30000);
+    const QImage alphaAddress = settledAddress();
+
+    // The menu bar runs along the top of the frame, in its band: File, then
+    // its first item, New.
     QVERIFY(clickAndWaitForChange({20, 10}, {5, 22, 170, 50}));
     m_display->click(m_frame.left() + 45, m_frame.top() + 30);
     QTRY_VERIFY_WITH_TIMEOUT(m_http.wasRequested("/home.html"), 30000);
-    QTRY_VERIFY_WITH_TIMEOUT(!m_display->visibleWindows(kFrameTitle + " - [Homepage]").isEmpty(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_display->grab().copy(addressBar) != alphaAddress, 30000);
+    const QImage homeAddress = settledAddress();
 
     // Window lists the active page first, then the other; the second entry
     // brings Alpha back to the front: the address bar shows its address again.
-    const QRect addressBar = QRect(5, 58, 600, 20).translated(m_frame.topLeft());
-    const QImage homeAddress = m_display->grab().copy(addressBar);
     QVERIFY(clickAndWaitForChange({280, 10}, {255, 22, 180, 50}));
     m_display->click(m_frame.left() + 320, m_frame.top() + 211);
-    QTRY_VERIFY_WITH_TIMEOUT(m_display->visibleWindows(kFrameTitle + " - [Homepage]").isEmpty(), 30000);
-    QTRY_VERIFY_WITH_TIMEOUT(m_display->grab().copy(addressBar) != homeAddress, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_display->grab().copy(addressBar) != homeAddress, 30000);
 }
 
 TESVARAN_TEST_MAIN(TestX11Menus)

@@ -151,6 +151,7 @@ bool PopupMenu::ClearSubItems(int index)
 void PopupMenu::ShowPopupMenu(int x, int y, int /*flags*/, int /*defaultItem*/)
 {
     menuFor(0)->popup(QPoint(x, y));
+    emit PopupShown(x, y);
 }
 
 void PopupMenu::setHWndOwner(QWidget* owner)

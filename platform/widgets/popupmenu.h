@@ -125,6 +125,9 @@ public:
 signals:
     void Click(int ItemNumber);
     void InitPopupMenu(int ParentItemNumber);
+    // ShowPopupMenu was asked to show the top level at screen pixel (x, y), as
+    // given (the menu itself may be moved to stay on the screen).
+    void PopupShown(int x, int y);
 
 private:
     struct Item {
