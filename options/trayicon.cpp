@@ -7,6 +7,7 @@
 #include "platform/system/trayhost.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -81,10 +82,10 @@ void RestoreFrame()
     fMain->raise();
     fMain->activateWindow();
     // The bars' holder is laid out again once the frame is back on screen.
-    if (QWidget* holder = fMain->findChild<QWidget*>(QStringLiteral("picHolder"))) {
+    if (QPointer<QWidget> holder = fMain->picHolder) {
         holder->hide();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        if (fMain)
+        if (fMain && holder)
             holder->show();
     }
 }
