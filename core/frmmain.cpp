@@ -267,6 +267,7 @@ void frmMain::MDIForm_Load()
 {
     SetTag("1120");
     LoadFormStrings(this);
+    m_frameTitle = windowTitle();
     btnAdd->setText(LoadResString(1079).value_or(btnAdd->text()));
     btnAdd->setToolTip(btnAdd->text());
     btnOrganize->setText(LoadResString(1080).value_or(btnOrganize->text()));
@@ -734,6 +735,15 @@ QMdiSubWindow* frmMain::subWindowOf(frmDocument* doc) const
     return nullptr;
 }
 
+void frmMain::updateFrameTitle()
+{
+    if (m_frameTitle.isEmpty())
+        return;
+    const frmDocument* doc = ActiveDocument();
+    const QString page = doc ? doc->Caption() : QString();
+    setWindowTitle(page.isEmpty() ? m_frameTitle : QString("%1 - [%2]").arg(m_frameTitle, page));
+}
+
 frmDocument* frmMain::ActiveDocument() const
 {
     QMdiSubWindow* sub = MdiArea1->currentSubWindow();
@@ -782,6 +792,10 @@ QMdiSubWindow* frmMain::addDocumentSubWindow(frmDocument* doc)
     // their own, and no system menu (its own Ctrl+F4 would close a second one).
     QMdiSubWindow* sub = MdiArea1->addSubWindow(doc, Qt::SubWindow | Qt::FramelessWindowHint);
     sub->setSystemMenu(nullptr);
+    connect(doc, &QWidget::windowTitleChanged, this, [this, doc] {
+        if (ActiveDocument() == doc)
+            updateFrameTitle();
+    });
     return sub;
 }
 
@@ -811,6 +825,7 @@ void frmMain::DocumentUnloaded(frmDocument* doc)
     order.removeAll(sub);
     MdiArea1->removeSubWindow(sub);
     sub->deleteLater();
+    updateFrameTitle();
     // At exit every document goes: none needs showing then.
     if (!wasCurrent || order.isEmpty() || g_bClosing)
         return;
@@ -829,6 +844,7 @@ void frmMain::onSubWindowActivated(QMdiSubWindow* sub)
         return;
     frmDocument* previous = m_activeDoc;
     m_activeDoc = doc;
+    updateFrameTitle();
     if (previous)
         previous->MdiDeactivated();
     doc->MdiActivated();

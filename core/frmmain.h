@@ -272,6 +272,10 @@ private:
             std::invoke(op, doc);
     }
     QPointer<frmDocument> m_activeDoc;
+    // The frame's own caption; the title bar adds the active page's, as a
+    // multiple-document frame shows its maximised child.
+    QString m_frameTitle;
+    void updateFrameTitle();
     // The first pages (the saved session included) have been opened.
     bool m_sessionOpened = false;
     void setMenuChecked(const char* key, bool checked);

@@ -131,7 +131,8 @@ FrameBars::FrameBars(frmMain* frame) : QObject(frame), f(frame)
     holderLayout->setContentsMargins(0, 0, 0, 0);
     holderLayout->setSpacing(0);
     holderLayout->addWidget(f->cReBar1);
-    f->picHolder->installEventFilter(this);
+    m_watchedHolder = f->picHolder;
+    m_watchedHolder->installEventFilter(this);
 
     f->tbhMenu = new QWidget(f->cReBar1);
     f->tbhMenu->setObjectName("tbhMenu");
@@ -171,7 +172,7 @@ void FrameBars::setMenuBarWidget(QWidget* bar)
 
 bool FrameBars::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == f->picHolder && event->type() == QEvent::Resize)
+    if (event->type() == QEvent::Resize && watched == m_watchedHolder)
         f->picHolder_Resize();
     return QObject::eventFilter(watched, event);
 }

@@ -61,6 +61,9 @@ private:
     void buildToolbar(ToolBarEx* toolbar, bool large, bool showText, bool alignRight);
 
     frmMain* f;
+    // The holder whose resizes are watched, kept apart from the frame: its
+    // events still arrive while the frame is being destroyed.
+    QWidget* m_watchedHolder = nullptr;
     QString m_loadedLayout;
     bool m_released = false;
     bool m_top = true;

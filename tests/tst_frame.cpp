@@ -139,6 +139,7 @@ private slots:
     void everyBoundFieldReadsBack();
     void minimiseWithoutTrayStaysOnTaskBar();
     void fourthDocumentGetsRowTabAndTag();
+    void titleBarNamesTheActivePage();
     void closingRenumbers_data();
     void closingRenumbers();
     void typedListRules_data();
@@ -445,6 +446,29 @@ void TestFrame::fourthDocumentGetsRowTabAndTag()
     QCOMPARE(fMain->vbalDTabControl1->Count(), 4);
     QCOMPARE(OpenDocumentCount, 4);
     QCOMPARE(backendOf(fourth)->calls().isEmpty(), false);
+}
+
+void TestFrame::titleBarNamesTheActivePage()
+{
+    makeFrame();
+    const QString frame = fMain->windowTitle();
+    QVERIFY(!frame.isEmpty());
+    frmDocument* a = open("http://127.0.0.1/a");
+    backendOf(a)->emitTitleChanged("Alpha");
+    QTRY_COMPARE(fMain->windowTitle(), frame + " - [Alpha]");
+    frmDocument* b = open("http://127.0.0.1/b");
+    backendOf(b)->emitTitleChanged("Beta");
+    QTRY_COMPARE(fMain->windowTitle(), frame + " - [Beta]");
+    // A page in the background changing its title leaves the bar alone.
+    backendOf(a)->emitTitleChanged("Alpha 2");
+    QCoreApplication::processEvents();
+    QCOMPARE(fMain->windowTitle(), frame + " - [Beta]");
+    fMain->BringToFront(a);
+    QTRY_COMPARE(fMain->windowTitle(), frame + " - [Alpha 2]");
+    a->Unload();
+    QTRY_COMPARE(fMain->windowTitle(), frame + " - [Beta]");
+    b->Unload();
+    QTRY_COMPARE(fMain->windowTitle(), frame);
 }
 
 void TestFrame::closingRenumbers_data()
