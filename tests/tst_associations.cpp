@@ -727,12 +727,8 @@ void TestAssociations::organizeFavorites()
 // opens the dialog, and the tree shows the new shortcut.
 void TestAssociations::frameAsksAtLoadAndAddsFavorites()
 {
-    SaveSetting("Settings", "FirstTime", "False");
     SaveSetting("General", "SaveDocumentOnExit", "True");
-    SaveSetting("General", "LoadAction", "3");
-    SaveSetting("General", "MinimizeToTray", "False");
-    SaveSetting("Skins", "CurrentSkin", "none");
-    SettingsStore::Sync();
+    TestSupport::SeedQuietStart();
 
     // Types into the dialog's name box (when there is one) and presses the key.
     const auto answerWith = [](const QString& typed, Qt::Key key) {

@@ -20,6 +20,7 @@
 #include "interface/cleaningbox.h"
 #include "platform/widgets/keyedtree.h"
 #include "support/responder.h"
+#include "support/framefixture.h"
 #include "tests/support/scriptedbackend.h"
 
 #include <QApplication>
@@ -131,23 +132,15 @@ void TestBars::init()
     OptControl = {};
     OpenDocumentCount = 0;
     AppPaths::SeedSharedAssets();
-    SaveSetting("Settings", "FirstTime", "False");
     // No page of its own at start.
     SaveSetting("General", "SaveDocumentOnExit", "True");
-    SaveSetting("General", "LoadAction", "3");
-    SaveSetting("General", "MinimizeToTray", "False");
-    SaveSetting("Skins", "CurrentSkin", "none");
-    SettingsStore::Sync();
+    TestSupport::SeedQuietStart();
     m_responder = new TestSupport::DialogResponder;
 }
 
 void TestBars::cleanup()
 {
-    if (fMain) {
-        fMain->HistoryCleanerHook = [](int) { return true; };
-        fMain->Unload();
-    }
-    QTRY_VERIFY(!fMain);
+    QVERIFY(TestSupport::UnloadFrame());
     delete m_responder;
     Forms::SetClosing(false);
     NoModalDialog = true;

@@ -16,6 +16,7 @@
 #include "platform/widgets/keyedtree.h"
 #include "support/modalanswer.h"
 #include "support/responder.h"
+#include "support/framefixture.h"
 #include "tests/support/scriptedbackend.h"
 
 #include <QDir>
@@ -135,11 +136,7 @@ void TestFavoritesTree::init()
     OptControl = {};
     OptSidebar = {};
     OptCustomLinks = {};
-    SaveSetting("Settings", "FirstTime", "False");
-    SaveSetting("General", "LoadAction", "3");
-    SaveSetting("General", "MinimizeToTray", "False");
-    SaveSetting("Skins", "CurrentSkin", "none");
-    SettingsStore::Sync();
+    TestSupport::SeedQuietStart();
     m_tree = std::make_unique<KeyedTree>();
     Favorites::SetFavoritesTree(m_tree.get());
     m_responder = std::make_unique<TestSupport::DialogResponder>();
@@ -148,11 +145,7 @@ void TestFavoritesTree::init()
 void TestFavoritesTree::cleanup()
 {
     Favorites::SetWalkYieldHook({});
-    if (fMain) {
-        fMain->HistoryCleanerHook = [](int) { return true; };
-        fMain->Unload();
-    }
-    QTRY_VERIFY(!fMain);
+    QVERIFY(TestSupport::UnloadFrame());
     Forms::SetClosing(false);
     m_tree.reset();
     m_responder.reset();

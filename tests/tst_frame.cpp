@@ -22,6 +22,7 @@
 #include "platform/forms/vbtimer.h"
 #include "platform/browser/webbrowser.h"
 #include "support/responder.h"
+#include "support/framefixture.h"
 #include "platform/system/apppath.h"
 
 #include <QAbstractItemView>
@@ -204,22 +205,14 @@ void TestFrame::init()
     TestSupport::resetHome();
     resetRecords();
     // A stored state that is not the first run and opens nothing by itself.
-    SaveSetting("Settings", "FirstTime", "False");
     SaveSetting("General", "SaveDocumentOnExit", "True");
-    SaveSetting("General", "LoadAction", "3");
-    SaveSetting("General", "MinimizeToTray", "False");
-    SaveSetting("Skins", "CurrentSkin", "none");
-    SettingsStore::Sync();
+    TestSupport::SeedQuietStart();
     m_responder = new TestSupport::DialogResponder;
 }
 
 void TestFrame::cleanup()
 {
-    if (fMain) {
-        fMain->HistoryCleanerHook = [](int) { return true; };
-        fMain->Unload();
-    }
-    QTRY_VERIFY(!fMain);
+    QVERIFY(TestSupport::UnloadFrame());
     delete m_responder;
     Forms::SetClosing(false);
     NoModalDialog = true;

@@ -16,6 +16,7 @@
 #include "platform/widgets/popupmenu.h"
 #include "platform/widgets/statusbar.h"
 #include "support/responder.h"
+#include "support/framefixture.h"
 #include "tests/support/scriptedbackend.h"
 
 #include <QPainter>
@@ -109,11 +110,7 @@ void TestFrameStatusBar::init()
     TestSupport::resetHome();
     OptPopup = {};
     OpenDocumentCount = 0;
-    SaveSetting("Settings", "FirstTime", "False");
-    SaveSetting("General", "LoadAction", "3");
-    SaveSetting("General", "MinimizeToTray", "False");
-    SaveSetting("Skins", "CurrentSkin", "none");
-    SettingsStore::Sync();
+    TestSupport::SeedQuietStart();
     m_responder = new TestSupport::DialogResponder;
 }
 

@@ -134,21 +134,13 @@ void TestHistory::init()
     OptHistory = {};
     OptControl = {};
     OptSidebar = {};
-    SaveSetting("Settings", "FirstTime", "False");
-    SaveSetting("General", "LoadAction", "3");
-    SaveSetting("General", "MinimizeToTray", "False");
-    SaveSetting("Skins", "CurrentSkin", "none");
-    SettingsStore::Sync();
+    TestSupport::SeedQuietStart();
     m_responder = new DialogResponder;
 }
 
 void TestHistory::cleanup()
 {
-    if (fMain) {
-        fMain->HistoryCleanerHook = [](int) { return true; };
-        fMain->Unload();
-    }
-    QTRY_VERIFY(!fMain);
+    QVERIFY(TestSupport::UnloadFrame());
     DestroyFrame();
     delete m_responder;
     NoModalDialog = true;

@@ -19,6 +19,7 @@
 #include "platform/widgets/toolbarex.h"
 #include "support/responder.h"
 #include "support/testhome.h"
+#include "support/framefixture.h"
 #include "tests/support/scriptedbackend.h"
 
 #include <QAction>
@@ -156,21 +157,13 @@ void TestMenus::init()
 {
     TestSupport::resetHome();
     resetRecords();
-    SaveSetting("Settings", "FirstTime", "False");
-    SaveSetting("General", "LoadAction", "3");
-    SaveSetting("General", "MinimizeToTray", "False");
-    SaveSetting("Skins", "CurrentSkin", "none");
-    SettingsStore::Sync();
+    TestSupport::SeedQuietStart();
     m_responder = new TestSupport::DialogResponder;
 }
 
 void TestMenus::cleanup()
 {
-    if (fMain) {
-        fMain->HistoryCleanerHook = [](int) { return true; };
-        fMain->Unload();
-    }
-    QTRY_VERIFY(!fMain);
+    QVERIFY(TestSupport::UnloadFrame());
     delete m_responder;
     Forms::SetClosing(false);
     NoModalDialog = true;

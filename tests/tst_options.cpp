@@ -5,6 +5,7 @@
 
 #include "support/responder.h"
 #include "support/scriptedbackend.h"
+#include "support/framefixture.h"
 
 #include "core/frmdocument.h"
 #include "core/frmmain.h"
@@ -278,11 +279,7 @@ void TestOptions::initTestCase()
 void TestOptions::init()
 {
     TestSupport::resetHome();
-    SaveSetting("Settings", "FirstTime", "False");
-    SaveSetting("General", "LoadAction", "3");
-    SaveSetting("General", "MinimizeToTray", "False");
-    SaveSetting("Skins", "CurrentSkin", "none");
-    SettingsStore::Sync();
+    TestSupport::SeedQuietStart();
     m_responder = new DialogResponder;
     fMain = new frmMain();
     fMain->Load();

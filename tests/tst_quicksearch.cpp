@@ -93,21 +93,13 @@ void TestQuickSearch::init()
     resetHome();
     OptHistory = {};
     OptGeneral = {};
-    SaveSetting("Settings", "FirstTime", "False");
-    SaveSetting("General", "LoadAction", "3");
-    SaveSetting("General", "MinimizeToTray", "False");
-    SaveSetting("Skins", "CurrentSkin", "none");
-    SettingsStore::Sync();
+    TestSupport::SeedQuietStart();
     m_responder = new DialogResponder;
 }
 
 void TestQuickSearch::cleanup()
 {
-    if (fMain) {
-        fMain->HistoryCleanerHook = [](int) { return true; };
-        fMain->Unload();
-    }
-    QTRY_VERIFY(!fMain);
+    QVERIFY(TestSupport::UnloadFrame());
     DestroyFrame();
     delete m_responder;
     m_responder = nullptr;

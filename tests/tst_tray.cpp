@@ -17,6 +17,7 @@
 #include "platform/system/trayhost.h"
 #include "platform/browser/webbrowser.h"
 #include "support/responder.h"
+#include "support/framefixture.h"
 #include "tests/support/scriptedbackend.h"
 
 #include <QLineEdit>
@@ -130,11 +131,7 @@ void TestTray::init()
 
 void TestTray::cleanup()
 {
-    if (fMain) {
-        fMain->HistoryCleanerHook = [](int) { return true; };
-        fMain->Unload();
-    }
-    QTRY_VERIFY(!fMain);
+    QVERIFY(TestSupport::UnloadFrame());
     QTRY_VERIFY(!passwordDialog());
     QTRY_VERIFY(!ExistingInstance<frmTray>());
     MainCode::ReleaseInstanceMutex();

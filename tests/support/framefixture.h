@@ -4,9 +4,11 @@
 #include "core/frmmain.h"
 #include "core/frmnavigator.h"
 #include "core/globals.h"
+#include "platform/storage/settingsstore.h"
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QTest>
 
 namespace TestSupport {
 
@@ -21,6 +23,28 @@ inline void DestroyFrame()
     }
     delete ExistingInstance<frmNavigator>();
     FlushDeletes();
+}
+
+// A stored state that is not the first run, opens no page by itself, keeps the
+// frame on the task bar when minimised and shows no skin.
+inline void SeedQuietStart()
+{
+    SaveSetting("Settings", "FirstTime", "False");
+    SaveSetting("General", "LoadAction", "3");
+    SaveSetting("General", "MinimizeToTray", "False");
+    SaveSetting("Skins", "CurrentSkin", "none");
+    SettingsStore::Sync();
+}
+
+// Unloads the frame a test made, with the real history cleaner replaced, and
+// waits until it is gone; false when it never went.
+inline bool UnloadFrame()
+{
+    if (fMain) {
+        fMain->HistoryCleanerHook = [](int) { return true; };
+        fMain->Unload();
+    }
+    return QTest::qWaitFor([] { return !fMain; });
 }
 
 } // namespace TestSupport
