@@ -326,7 +326,7 @@ void frmDocument::WebBro_BeforeNavigate2(WebBrowser*, const QString& url, int, c
     IsLoading = true;
     if (!ZoomBusy)
         ZoomPercent = 100;
-    if (fMain && !fMain->g_Focus && IsActive)
+    if (fMain && IsActive && (!fMain->g_Focus || !fMain->AddressBar->Edited()))
         fMain->AddressBar->SetText(url);
     Form_Resize();
 }
@@ -415,11 +415,14 @@ void frmDocument::WebBro_ProgressChange(int Progress, int ProgressMax)
         t->SetIconIndex(idx, pairIcon(8, shrunk));
     if (!IsActive)
         Highlight->setEnabled(true);
-    // While the bar has the focus its text is the user's, unless it is still
-    // exactly what this page was sent to: then the page's real address, when
-    // it has one, replaces it.
+    // While the bar has the focus and the user has edited its text, the text
+    // is the user's, unless it is still exactly what this page was sent to:
+    // then the page's real address, when it has one, replaces it. Text the
+    // user has not touched (the focus left in the bar after Enter) follows the
+    // page, so Back and Forward show where they went.
     if (fMain && IsActive
-        && (!fMain->g_Focus || (fMain->AddressBar->Text() == m_ownNavigation && !LocationURL().isEmpty())))
+        && (!fMain->g_Focus || !fMain->AddressBar->Edited()
+            || (fMain->AddressBar->Text() == m_ownNavigation && !LocationURL().isEmpty())))
         fMain->AddressBar->SetText(LocationURL());
     if (nav)
         nav->StopLoadingCaption();

@@ -12,6 +12,7 @@
 #include "platform/storage/settingsstore.h"
 #include "platform/widgets/statusbar.h"
 #include "platform/widgets/tabstrip.h"
+#include "platform/widgets/toolbarex.h"
 #include "platform/browser/wbcustomizer.h"
 #include "platform/browser/webbrowser.h"
 #include "support/framefixture.h"
@@ -20,6 +21,7 @@
 
 #include <QDir>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QFile>
 #include <QTimer>
 
@@ -51,9 +53,12 @@ private slots:
     void cookiesGoneAfterExitCleaning();
     void scriptAddressesFromOutsideNeverRun();
     void typedTextBecomesAnAddress();
+    void barFollowsTravelUntilEdited();
 
 private:
     void makeFrame();
+    // A shown, active frame with one document sent to path on the test server.
+    frmDocument* activeFrameOn(const QString& path);
     void endFrame();
     HttpServer m_http;
 };
@@ -112,6 +117,16 @@ void TestFrameEngine::makeFrame()
     fMain = new frmMain();
     fMain->Load();
     fMain->show();
+}
+
+frmDocument* TestFrameEngine::activeFrameOn(const QString& path)
+{
+    makeFrame();
+    fMain->activateWindow();
+    if (!QTest::qWaitForWindowActive(fMain))
+        return nullptr;
+    fMain->LoadNewDoc(m_http.url(path).toString());
+    return fMain->ActiveDocument();
 }
 
 void TestFrameEngine::endFrame()
@@ -302,13 +317,7 @@ void TestFrameEngine::scriptAddressesFromOutsideNeverRun()
 // one; after the load the bar shows the page's real address.
 void TestFrameEngine::typedTextBecomesAnAddress()
 {
-    fMain = new frmMain();
-    fMain->Load();
-    fMain->show();
-    fMain->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(fMain));
-    fMain->LoadNewDoc(m_http.url("/A").toString());
-    frmDocument* doc = fMain->ActiveDocument();
+    frmDocument* doc = activeFrameOn("/A");
     QVERIFY(doc);
     QSignalSpy complete(doc->WebBrowser1, &WebBrowser::DocumentComplete);
     QTRY_VERIFY_WITH_TIMEOUT(complete.count() == 1, 30000);
@@ -344,6 +353,50 @@ void TestFrameEngine::typedTextBecomesAnAddress()
         // engine has none to show.
         QCOMPARE(fMain->AddressBar->Text(), doc->LocationURL().isEmpty() ? c.typed : doc->LocationURL());
     }
+    fMain->HistoryCleanerHook = [](int) { return true; };
+    fMain->Unload();
+    QTRY_VERIFY(!fMain);
+    DestroyFrame();
+}
+
+// The focus stays in the bar after Enter: Back and Forward clicked on the
+// toolbar still show where they went, until the user edits the text.
+void TestFrameEngine::barFollowsTravelUntilEdited()
+{
+    frmDocument* doc = activeFrameOn("/A");
+    QVERIFY(doc);
+    QSignalSpy complete(doc->WebBrowser1, &WebBrowser::DocumentComplete);
+    QTRY_VERIFY_WITH_TIMEOUT(complete.count() == 1, 30000);
+
+    QTest::mouseClick(fMain->AddressBar->lineEdit(), Qt::LeftButton);
+    QTRY_VERIFY(fMain->g_Focus);
+    QWidget* bar = QApplication::focusWidget();
+    QTest::keyClick(bar, Qt::Key_A, Qt::ControlModifier);
+    // Typed without the scheme, so the page's real address differs from it.
+    QTest::keyClicks(bar, QString("127.0.0.1:%1/B").arg(m_http.port()));
+    QTest::keyClick(bar, Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(complete.count() == 2, 30000);
+    QTRY_COMPARE(fMain->AddressBar->Text(), m_http.url("/B").toString());
+    QVERIFY(fMain->g_Focus);
+
+    const auto click = [](QToolButton* button) {
+        QVERIFY(button);
+        QTRY_VERIFY(button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
+    };
+    click(fMain->Toolbar1->Button(fMain->Toolbar1->ButtonIndex("Back")));
+    QTRY_VERIFY_WITH_TIMEOUT(complete.count() == 3, 30000);
+    QTRY_COMPARE(fMain->AddressBar->Text(), m_http.url("/A").toString());
+    QVERIFY(fMain->g_Focus);
+
+    // Typed words survive a page that moves on by itself.
+    QTest::keyClick(bar, Qt::Key_End);
+    QTest::keyClicks(bar, "x");
+    click(fMain->Toolbar1->Button(fMain->Toolbar1->ButtonIndex("Forward")));
+    QTRY_VERIFY_WITH_TIMEOUT(complete.count() == 4, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(doc->LocationURL(), m_http.url("/B").toString(), 10000);
+    QCOMPARE(fMain->AddressBar->Text(), m_http.url("/A").toString() + "x");
+
     fMain->HistoryCleanerHook = [](int) { return true; };
     fMain->Unload();
     QTRY_VERIFY(!fMain);

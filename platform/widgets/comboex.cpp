@@ -128,9 +128,16 @@ bool ComboEx::SetListIndex(int index)
     return true;
 }
 
+bool ComboEx::Edited() const
+{
+    const QLineEdit* edit = lineEdit();
+    return edit && edit->text() != m_setText;
+}
+
 bool ComboEx::SetText(const QString& text)
 {
     if (QLineEdit* edit = lineEdit()) {
+        m_setText = text;
         edit->setText(text);
         return true;
     }

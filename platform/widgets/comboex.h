@@ -63,6 +63,9 @@ public:
     QString Text() const { return currentText(); }
     // The list-only style accepts only the text of an entry (false otherwise).
     bool SetText(const QString& text);
+    // The edit field holds other text than SetText last put there: the user's
+    // (typed or chosen from the list).
+    bool Edited() const;
     bool IsListOpen() const { return m_listOpen; }
 
     const ImageList& Images() const { return m_images; }
@@ -95,6 +98,7 @@ private:
 
     ImageList m_images;
     bool m_quiet = false;
+    QString m_setText;
     bool m_listOpen = false;
     bool m_focusReported = false;
     // Set from the list's closing until QComboBox reports the choice (it closes
