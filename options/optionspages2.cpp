@@ -210,7 +210,10 @@ void SidebarPage::slideFavorites_Change() { showMinutes(lblFavorites, slideFavor
 
 void SidebarPage::slideHistory_Change() { showMinutes(lblHistory, slideHistory->value()); }
 
-void SidebarPage::cmdRefreshFavorites_Click() { refreshNow(this, cmdRefreshFavorites, RefreshFavorites, 15012, 15013); }
+void SidebarPage::cmdRefreshFavorites_Click()
+{
+    refreshNow(this, cmdRefreshFavorites, RefreshFavorites, 15012, 15013);
+}
 
 void SidebarPage::cmdRefreshHistory_Click() { refreshNow(this, cmdRefreshHistory, RefreshHistory, 15014, 15015); }
 

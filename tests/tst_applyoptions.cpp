@@ -553,7 +553,8 @@ void TestApplyOptions::sliderLabels()
         // As loaded from the records.
         QCOMPARE(page->lblFavorites->text(), QString("10 minutes"));
         QCOMPARE(page->lblHistory->text(), QString("Stopped"));
-        const std::pair<int, const char*> rows[] = {{0, "Stopped"}, {1, "1 minutes"}, {60, "60 minutes"}, {7, "7 minutes"}};
+        const std::pair<int, const char*> rows[] = {
+            {0, "Stopped"}, {1, "1 minutes"}, {60, "60 minutes"}, {7, "7 minutes"}};
         for (const auto& [value, label] : rows) {
             slideTo(page->slideFavorites, value);
             slideTo(page->slideHistory, value);
