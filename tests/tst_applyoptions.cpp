@@ -134,6 +134,8 @@ private slots:
     void trayIcon();
     void reloadTimers_data();
     void reloadTimers();
+    void reloadTimersAtStart_data();
+    void reloadTimersAtStart();
     void sideBarAndNotesFont();
     void contentMarks();
     void skinNoticeUntilRunningSkinChosen();
@@ -353,6 +355,36 @@ void TestApplyOptions::reloadTimers()
     emit fMain->FavoritesTimer->Timer();
     QVERIFY(favoritesShows("Fresh"));
     QVERIFY(fMain->FavoritesTimer->Enabled());
+}
+
+void TestApplyOptions::reloadTimersAtStart_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<int>("interval");
+    QTest::newRow("0") << "0" << false << 0;
+    QTest::newRow("10") << "10" << true << 600;
+    QTest::newRow("546, the last that fits") << "546" << true << 32760;
+    // The product overflows: on, with the design's interval of 0 (never fires).
+    QTest::newRow("547 overflows") << "547" << true << 0;
+    QTest::newRow("negative") << "-5" << false << 0;
+    QTest::newRow("not a number") << "soon" << false << 0;
+}
+
+// The same rule the dialog's closing applies, as the frame reads it at start.
+void TestApplyOptions::reloadTimersAtStart()
+{
+    QFETCH(QString, stored);
+    TestSupport::DestroyFrame();
+    SaveSetting("Sidebar", "FavRefresh", stored);
+    SaveSetting("Sidebar", "HistRefresh", stored);
+    SettingsStore::Sync();
+    fMain = new frmMain();
+    fMain->Load();
+    for (VbTimer* timer : {fMain->FavoritesTimer, fMain->HistoryTimer}) {
+        QTEST(timer->Enabled(), "enabled");
+        QTEST(timer->Interval(), "interval");
+    }
 }
 
 void TestApplyOptions::sideBarAndNotesFont()
