@@ -33,10 +33,10 @@
 
 #include "interface/framecommands.h"
 #include "interface/framemenus.h"
+#include "options/applyoptions.h"
 #include "options/associations.h"
 #include "options/frmassoc.h"
 
-#include "options/frmoptions1.h"
 #include "platform/system/userfiles.h"
 #include "platform/widgets/comboex.h"
 #include "platform/browser/doevents.h"
@@ -483,18 +483,13 @@ void frmMain::LoadSettings()
         Text1->setFont(font);
     }
 
-    // The interval is a 16-bit product: above 546 minutes it overflows, the step
-    // fails and the timer keeps its earlier Interval (0 at design: never fires).
-    auto reloadTimer = [](const Key& key, int16_t& minutes, VbTimer* timer) {
-        if (!key.load(minutes) || minutes <= 0)
-            return;
-        const int product = int(minutes) * 60;
-        if (product <= 32767)
-            timer->setInterval(product);
-        timer->setEnabled(true);
+    // A value that does not convert leaves the timer off, as designed.
+    auto reloadTimer = [](const Key& key, int16_t& minutes, VbTimer* timer, RefreshTicker& ticks) {
+        if (key.load(minutes))
+            ticks.Start(timer, minutes);
     };
-    reloadTimer(FavRefresh, OptSidebar.FavRefresh, FavoritesTimer);
-    reloadTimer(HistRefresh, OptSidebar.HistRefresh, HistoryTimer);
+    reloadTimer(FavRefresh, OptSidebar.FavRefresh, FavoritesTimer, FavoritesTicks);
+    reloadTimer(HistRefresh, OptSidebar.HistRefresh, HistoryTimer, HistoryTicks);
 
     if (CustomLinksCount.load(OptCustomLinks.CustomLinksCount)) {
         if (OptCustomLinks.CustomLinksCount == -1) {
@@ -1095,4 +1090,6 @@ void frmMain::picHolder_Resize() { m_bars->HolderResized(); }
 
 bool frmMain::AssociateFiles() { return Associations::AssociateFiles(); }
 
-void frmMain::mnuViewOptions() { frmOptions1::ShowModal(); }
+// ---- applying options ------------------------------------------------------------
+
+void frmMain::mnuViewOptions() { ApplyOptions::ViewOptions(*this); }

@@ -335,4 +335,7 @@ private:
     void cReBar1_ChevronPushed(int position, int left, int top, int right, int bottom);
     void cReBar1_HeightChanged(int height);
     void picHolder_Resize();
+
+    // Applying options.
+    friend class ApplyOptions;
 };

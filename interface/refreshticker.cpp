@@ -12,3 +12,16 @@ void RefreshTicker::Tick(VbTimer* timer, const std::function<void()>& action)
     action();
     timer->setEnabled(true);
 }
+
+void RefreshTicker::Start(VbTimer* timer, int minutes)
+{
+    if (minutes <= 0) {
+        timer->setEnabled(false);
+        return;
+    }
+    m_ticks = 0;
+    const int product = minutes * 60;
+    if (product <= 32767)
+        timer->setInterval(product);
+    timer->setEnabled(true);
+}

@@ -15,6 +15,11 @@ public:
     // One tick of timer; runs action at the period's end. The action's failure
     // does not matter: the timer starts again either way.
     void Tick(VbTimer* timer, const std::function<void()>& action);
+    // Runs timer every `minutes` (the count starts again from 0); 0 or less
+    // stops it. The interval is a 16-bit product: above 546 minutes it
+    // overflows, and the timer runs on with its earlier interval (0 at design:
+    // it never fires).
+    void Start(VbTimer* timer, int minutes);
     int16_t Ticks() const { return m_ticks; }
 
 private:

@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
+#include <QPointer>
+#include <QPushButton>
 
 OptionsPage::OptionsPage(const char* name, QWidget* parent) : QWidget(parent)
 {
@@ -54,4 +56,18 @@ void OptionsPage::Refuse(int stringId, QLineEdit* box, QWidget* fallback)
     } else if (fallback) {
         fallback->setFocus();
     }
+}
+
+bool OptionsPage::RunBusy(QPushButton* button, const std::function<bool()>& work)
+{
+    QPointer<QPushButton> guard(button);
+    QPointer<QWidget> dialog(window());
+    button->setEnabled(false);
+    dialog->setCursor(Qt::WaitCursor);
+    const bool done = work && work();
+    if (dialog)
+        dialog->unsetCursor();
+    if (guard)
+        guard->setEnabled(true);
+    return done;
 }

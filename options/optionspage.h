@@ -9,6 +9,7 @@
 
 class QLineEdit;
 class QLayout;
+class QPushButton;
 
 class OptionsPage : public QWidget
 {
@@ -30,6 +31,10 @@ public:
 
     // Enables or disables a text box with the colour that goes with it.
     static void SetBoxEnabled(QLineEdit* box, bool enabled);
+
+    // Runs work with button disabled and the hourglass over the dialog; both
+    // come back afterwards whatever work reports. Returns what work returned.
+    bool RunBusy(QPushButton* button, const std::function<bool()>& work);
 
 protected:
     // The refusal of an input: page to the front, message stringId with the

@@ -3,9 +3,13 @@
 #include "core/frmmain.h"
 #include "core/globals.h"
 #include "core/optionrecords.h"
+#include "core/settingskeys.h"
 #include "interface/privacycleaning.h"
+#include "platform/forms/msgbox.h"
+#include "platform/forms/resstrings.h"
 #include "platform/storage/passwordhash.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -61,6 +65,8 @@ GeneralPage::GeneralPage() : OptionsPage("frameGeneral")
     connect(chkAutoSave, &QCheckBox::toggled, this, [this] { chkAutoSave_Click(); });
     connect(chkMinimize2Tray, &QCheckBox::toggled, this, [this] { chkMinimize2Tray_Click(); });
     connect(txtPassword, &QLineEdit::textEdited, this, [this] { m_passwordEdited = true; });
+    connect(btnLoadNow, &QPushButton::clicked, this, [this] { btnLoadNow_Click(); });
+    connect(btnMakeDefault, &QPushButton::clicked, this, [this] { btnMakeDefault_Click(); });
 
     auto* save = new QVBoxLayout(Frame2);
     save->addWidget(chkAutoSave);
@@ -134,6 +140,32 @@ void GeneralPage::chkMinimize2Tray_Click()
 {
     for (QLineEdit* box : {txtPassword, txtConfirm})
         SetBoxEnabled(box, chkMinimize2Tray->isChecked());
+}
+
+void GeneralPage::btnLoadNow_Click()
+{
+    // A count that does not convert saves nothing to load either.
+    int32_t count = 0;
+    if (!SettingsKeys::DocumentCount.load(count))
+        count = 0;
+    if (count < 1) {
+        MsgBox(LoadResString(15009).value_or(QString()), MsgBoxStyle::Information, QApplication::applicationName());
+        return;
+    }
+    // The dialog stays open over the pages it opens.
+    if (fMain)
+        fMain->LoadAllDocuments();
+}
+
+void GeneralPage::btnMakeDefault_Click()
+{
+    RunBusy(btnMakeDefault, [] {
+        // A registration that failed is said to have failed.
+        const bool registered = fMain && fMain->AssociateFiles();
+        MsgBox(LoadResString(registered ? 15010 : 15011).value_or(QString()), MsgBoxStyle::Information,
+               QApplication::applicationName());
+        return registered;
+    });
 }
 
 // History page.

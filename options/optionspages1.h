@@ -41,6 +41,10 @@ public:
     void chkAutoSave_Click();
     void optAsk2Load_Click(int index);
     void chkMinimize2Tray_Click();
+    // Opens the saved documents now, or says that there are none.
+    void btnLoadNow_Click();
+    // Registers the program as the default browser and says whether it worked.
+    void btnMakeDefault_Click();
 
 private:
     // The boxes were loaded with the placeholder of the stored password, which

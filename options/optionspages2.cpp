@@ -3,8 +3,12 @@
 #include "core/frmmain.h"
 #include "core/globals.h"
 #include "core/optionrecords.h"
+#include "options/applyoptions.h"
+#include "platform/forms/msgbox.h"
+#include "platform/forms/resstrings.h"
 #include "platform/forms/wincolor.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -12,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -67,6 +72,18 @@ SidebarPage::SidebarPage() : OptionsPage("frameSideBar")
     slideHistory = makeSlider(this, "slideHistory");
     lblHistory = make<QLabel>("lblHistory", "8044");
     cmdRefreshHistory = make<QPushButton>("cmdRefreshHistory", "8048");
+    slideFavorites->setSingleStep(1);
+    slideFavorites->setPageStep(5);
+    slideHistory->setSingleStep(1);
+    slideHistory->setPageStep(5);
+    picColor->installEventFilter(this);
+    RefreshFavorites = [] { return ApplyOptions::RefreshFavorites(); };
+    RefreshHistory = [] { return fMain && fMain->RefreshHistory(); };
+    connect(btnFont, &QPushButton::clicked, this, [this] { btnFont_Click(); });
+    connect(slideFavorites, &QSlider::valueChanged, this, [this] { slideFavorites_Change(); });
+    connect(slideHistory, &QSlider::valueChanged, this, [this] { slideHistory_Change(); });
+    connect(cmdRefreshFavorites, &QPushButton::clicked, this, [this] { cmdRefreshFavorites_Click(); });
+    connect(cmdRefreshHistory, &QPushButton::clicked, this, [this] { cmdRefreshHistory_Click(); });
 
     auto* notes = new QGridLayout(Frame1);
     notes->addWidget(txtPreview, 0, 0, 1, 4);
@@ -128,6 +145,78 @@ bool SidebarPage::SaveSidebarPage(SidebarOptions& options)
     return true;
 }
 
+bool SidebarPage::eventFilter(QObject* watched, QEvent* event)
+{
+    // The swatch is a picture box: a click on it is its action.
+    if (watched == picColor && event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton && picColor->rect().contains(mouse->position().toPoint())) {
+            picColor_Click();
+            return true;
+        }
+    }
+    return OptionsPage::eventFilter(watched, event);
+}
+
+void SidebarPage::btnFont_Click()
+{
+    // Scalable fonts only, preset from the preview; only the five values the
+    // notes keep come back.
+    QFont preset = txtPreview->font();
+    const auto chosen = Dialogs::GetFont(preset, QString(), true);
+    if (!chosen)
+        return;
+    preset.setFamily(chosen->family());
+    if (chosen->pointSizeF() > 0)
+        preset.setPointSizeF(chosen->pointSizeF());
+    preset.setBold(chosen->bold());
+    preset.setItalic(chosen->italic());
+    preset.setUnderline(chosen->underline());
+    txtPreview->setFont(preset);
+}
+
+void SidebarPage::picColor_Click()
+{
+    const auto chosen = Dialogs::GetColor(txtPreview->palette().color(QPalette::Text));
+    if (!chosen || !chosen->isValid())
+        return;
+    QPalette swatch = picColor->palette();
+    swatch.setColor(QPalette::Window, *chosen);
+    picColor->setPalette(swatch);
+    QPalette text = txtPreview->palette();
+    text.setColor(QPalette::Text, *chosen);
+    txtPreview->setPalette(text);
+}
+
+namespace {
+// "Stopped" at 0, else the number of minutes (no singular form).
+void showMinutes(QLabel* label, int minutes)
+{
+    label->setText(minutes == 0 ? LoadResString(8044).value_or(QStringLiteral("Stopped"))
+                                : QString::number(minutes) + QStringLiteral(" minutes"));
+}
+
+// One refresh button: the reload with the button busy, then whether it ran.
+void refreshNow(OptionsPage* page, QPushButton* button, const std::function<bool()>& refresh, int doneId,
+                int failedId)
+{
+    const bool ran = page->RunBusy(button, refresh);
+    MsgBox(LoadResString(ran ? doneId : failedId).value_or(QString()), MsgBoxStyle::OKOnly,
+           QApplication::applicationName());
+}
+} // namespace
+
+void SidebarPage::slideFavorites_Change() { showMinutes(lblFavorites, slideFavorites->value()); }
+
+void SidebarPage::slideHistory_Change() { showMinutes(lblHistory, slideHistory->value()); }
+
+void SidebarPage::cmdRefreshFavorites_Click()
+{
+    refreshNow(this, cmdRefreshFavorites, RefreshFavorites, 15012, 15013);
+}
+
+void SidebarPage::cmdRefreshHistory_Click() { refreshNow(this, cmdRefreshHistory, RefreshHistory, 15014, 15015); }
+
 // Skins page.
 
 SkinsPage::SkinsPage() : OptionsPage("frameSkins")
@@ -144,6 +233,9 @@ SkinsPage::SkinsPage() : OptionsPage("frameSkins")
     Label2 = make<QLabel>("Label2", "8060");
     txtToolbarImageSmall = make<QLineEdit>("txtToolbarImageSmall");
     btnNavigateSmall = make<QPushButton>("btnNavigateSmall", "8061");
+
+    connect(btnNavigateLarge, &QPushButton::clicked, this, [this] { btnNavigateLarge_Click(); });
+    connect(btnNavigateSmall, &QPushButton::clicked, this, [this] { btnNavigateSmall_Click(); });
 
     auto* skin = new QGridLayout(Frame12);
     skin->addWidget(Label16, 0, 0);
@@ -165,11 +257,14 @@ SkinsPage::SkinsPage() : OptionsPage("frameSkins")
 void SkinsPage::LoadSkinsPage(SkinOptions& options)
 {
     const int count = std::clamp<int>(options.SkinCount, 0, int(options.SkinNames.size()) - 1);
+    // The skin already chosen for the next start (the running one until a
+    // choice is made), so that an OK for another page keeps that choice.
+    const QString chosen = fMain ? fMain->g_sNextSkin : options.ActiveSkin;
     int selected = -1;
     for (int i = 1; i <= count; ++i) {
         lstSkin->addItem(options.SkinNames[i]);
         // The last of equal names wins.
-        if (options.SkinNames[i] == options.ActiveSkin)
+        if (options.SkinNames[i] == chosen)
             selected = i - 1;
     }
     lstSkin->setCurrentIndex(selected);
@@ -186,6 +281,21 @@ bool SkinsPage::SaveSkinsPage(SkinOptions& options)
     options.ToolbarSmallBitmap = txtToolbarImageSmall->text();
     return true;
 }
+
+namespace {
+void pickBitmap(QLineEdit* box)
+{
+    Dialogs::FileRequest request;
+    request.title = QStringLiteral("Select Image File...");
+    request.filter = QStringLiteral("Bitmap Files (*.bmp)");
+    if (const auto file = Dialogs::GetFile(request))
+        box->setText(*file);
+}
+} // namespace
+
+void SkinsPage::btnNavigateLarge_Click() { pickBitmap(txtToolbarImageLarge); }
+
+void SkinsPage::btnNavigateSmall_Click() { pickBitmap(txtToolbarImageSmall); }
 
 // Control page.
 

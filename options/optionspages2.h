@@ -43,6 +43,23 @@ public:
     QSlider* slideHistory = nullptr;
     QLabel* lblHistory = nullptr;
     QPushButton* cmdRefreshHistory = nullptr;
+
+    // The reloads the refresh buttons run; true when the tree was rebuilt. By
+    // default the frame's.
+    std::function<bool()> RefreshFavorites;
+    std::function<bool()> RefreshHistory;
+
+    // The notes font and colour, picked into the preview.
+    void btnFont_Click();
+    void picColor_Click();
+    // The value labels follow their sliders.
+    void slideFavorites_Change();
+    void slideHistory_Change();
+    void cmdRefreshFavorites_Click();
+    void cmdRefreshHistory_Click();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 class SkinsPage : public OptionsPage
@@ -66,6 +83,10 @@ public:
     QLabel* Label2 = nullptr;
     QLineEdit* txtToolbarImageSmall = nullptr;
     QPushButton* btnNavigateSmall = nullptr;
+
+    // A bitmap file picked into its box; Cancel leaves the box as it was.
+    void btnNavigateLarge_Click();
+    void btnNavigateSmall_Click();
 };
 
 class ControlPage : public OptionsPage

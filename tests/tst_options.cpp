@@ -785,6 +785,7 @@ void TestOptions::skinWithoutMatch()
     flushDeletes();
 
     OptSkins.ActiveSkin = "Blue"; // names compare case-sensitively
+    fMain->g_sNextSkin = "Blue";
     dialog = open(6);
     QCOMPARE(dialog->frameSkins->lstSkin->currentIndex(), -1);
     QTest::mouseClick(dialog->btnOk, Qt::LeftButton);

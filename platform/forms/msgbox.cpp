@@ -117,12 +117,14 @@ std::optional<QColor> GetColor(const QColor& initial, const QString& title)
     return c;
 }
 
-std::optional<QFont> GetFont(const QFont& initial, const QString& title)
+std::optional<QFont> GetFont(const QFont& initial, const QString& title, bool scalableOnly)
 {
     if (responder().font)
         return responder().font(initial);
     bool ok = false;
-    const QFont f = QFontDialog::getFont(&ok, initial, visibleParent(), title);
+    const QFontDialog::FontDialogOptions options =
+        scalableOnly ? QFontDialog::ScalableFonts : QFontDialog::FontDialogOptions();
+    const QFont f = QFontDialog::getFont(&ok, initial, visibleParent(), title, options);
     if (!ok)
         return std::nullopt;
     return f;

@@ -37,7 +37,8 @@ struct FileRequest {
 // A file chosen by the user; std::nullopt when cancelled.
 std::optional<QString> GetFile(const FileRequest& request);
 std::optional<QColor> GetColor(const QColor& initial, const QString& title = QString());
-std::optional<QFont> GetFont(const QFont& initial, const QString& title = QString());
+// scalableOnly: the dialog lists only fonts that scale to any size.
+std::optional<QFont> GetFont(const QFont& initial, const QString& title = QString(), bool scalableOnly = false);
 
 // What a test sees of a message box it answers.
 struct MessageSeen {

@@ -39,4 +39,25 @@ private:
     QString m_answered;
 };
 
+// Closes whatever modal window is still up after timeoutMs, so that a test
+// whose answer failed half-way is never left waiting in a modal loop.
+class ModalGuard
+{
+public:
+    explicit ModalGuard(int timeoutMs = 20000)
+    {
+        m_timer.setSingleShot(true);
+        QObject::connect(&m_timer, &QTimer::timeout, [] {
+            if (QWidget* modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+        m_timer.start(timeoutMs);
+    }
+    ModalGuard(const ModalGuard&) = delete;
+    ModalGuard& operator=(const ModalGuard&) = delete;
+
+private:
+    QTimer m_timer;
+};
+
 } // namespace TestSupport

@@ -26,8 +26,14 @@ DialogResponder::DialogResponder()
         m_fileRequests.append(req);
         return m_files.isEmpty() ? std::nullopt : m_files.dequeue();
     };
-    r.color = [](const QColor&) -> std::optional<QColor> { return std::nullopt; };
-    r.font = [](const QFont&) -> std::optional<QFont> { return std::nullopt; };
+    r.color = [this](const QColor& initial) -> std::optional<QColor> {
+        m_colorRequests.append(initial);
+        return m_colors.isEmpty() ? std::nullopt : m_colors.dequeue();
+    };
+    r.font = [this](const QFont& initial) -> std::optional<QFont> {
+        m_fontRequests.append(initial);
+        return m_fonts.isEmpty() ? std::nullopt : m_fonts.dequeue();
+    };
     Dialogs::SetResponder(std::move(r));
 }
 
