@@ -38,7 +38,6 @@
 #include "options/frmassoc.h"
 
 #include "options/frmoptions1.h"
-#include "platform/system/userfiles.h"
 #include "platform/widgets/comboex.h"
 #include "platform/browser/doevents.h"
 #include "platform/browser/historycleaner.h"
@@ -62,7 +61,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenuBar>

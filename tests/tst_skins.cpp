@@ -130,6 +130,7 @@ private slots:
     void noSkinPaintsNothing();
     void shippedSkinsLoad_data();
     void shippedSkinsLoad();
+    void firstStartOutsideNtFamily();
 
 private:
     void makeFrame(const std::function<void(const char*)>& hook = {});
@@ -503,6 +504,24 @@ void TestSkins::shippedSkinsLoad()
     for (int i = 1; i <= OptSkins.SkinCount; ++i)
         names << OptSkins.SkinNames[size_t(i)];
     QVERIFY(names.contains("silverXP") && names.contains("oceanBlue") && names.contains("graphite"));
+}
+
+void TestSkins::firstStartOutsideNtFamily()
+{
+    // No skin by default there: no message, nothing on the bars.
+    TestSupport::resetHome();
+    SaveSetting("Settings", "FirstTime", "False");
+    SaveSetting("General", "LoadAction", "3");
+    SaveSetting("General", "MinimizeToTray", "False");
+    SettingsStore::Sync();
+    QVERIFY(AppPaths::SeedSharedAssets() >= 3);
+    IsWinNT = false;
+    makeFrame();
+    IsWinNT = true;
+    QVERIFY(seenPrompts(*m_responder).isEmpty());
+    QCOMPARE(OptSkins.ActiveSkin, QString("none"));
+    QVERIFY(!fMain->cReBar1->HasBackground());
+    QVERIFY(qobject_cast<QLabel*>(fMain->Picture2)->pixmap().isNull());
 }
 
 TESVARAN_TEST_MAIN(TestSkins)
