@@ -37,9 +37,6 @@ public:
     // and leaves "none" for this run and the next.
     QString LoadActiveSkin();
 
-    // The holders whose Paint tiles the skin before they draw themselves.
-    void PaintBehind(QWidget* holder);
-
     // What the 15002 reset leaves: no picture in the holder or on any bar.
     void ClearSkin();
 
@@ -65,6 +62,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The holders whose Paint tiles the skin before they draw themselves.
+    void PaintBehind(QWidget* holder);
+
     frmMain& m_frame;
     QList<QPointer<QWidget>> m_holders;
 };
