@@ -25,6 +25,7 @@
 #include "interface/privacycleaning.h"
 #include "interface/quicknotes.h"
 #include "interface/sidebarpanes.h"
+#include "interface/skins.h"
 
 #include "interface/framestatusbar.h"
 #include "interface/miscicons.h"
@@ -37,7 +38,6 @@
 #include "options/associations.h"
 #include "options/frmassoc.h"
 
-#include "platform/system/userfiles.h"
 #include "platform/widgets/comboex.h"
 #include "platform/browser/doevents.h"
 #include "platform/browser/historycleaner.h"
@@ -61,7 +61,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenuBar>
@@ -513,6 +512,7 @@ void frmMain::LoadSettings()
         found = found || OptSkins.SkinNames[size_t(i)] == OptSkins.ActiveSkin;
     if (!found) {
         OptSkins.ActiveSkin = "none";
+        ClearSkinBackgrounds();
         MsgBox(LoadResString(15002).value_or("15002"), MsgBoxStyle::OKOnly, QApplication::applicationName());
     }
     g_sNextSkin = OptSkins.ActiveSkin;
@@ -606,6 +606,29 @@ void frmMain::SaveBlacklist()
 
 void frmMain::BuildInterface()
 {
+    // In a fixed order; only the skin step is guarded, and a skin that cannot
+    // be loaded skips nothing but itself.
+    const auto done = [this](const char* step) {
+        if (BuildInterfaceHook)
+            BuildInterfaceHook(step);
+    };
+    // The strips and the skin are read here, before the other settings, so
+    // that the exit never writes empty values over stored ones.
+    ToolbarLargeBitmap.load(OptSkins.ToolbarLargeBitmap);
+    ToolbarSmallBitmap.load(OptSkins.ToolbarSmallBitmap);
+    done("ToolbarBitmaps");
+    CurrentSkin.load(OptSkins.ActiveSkin);
+    g_sNextSkin = OptSkins.ActiveSkin;
+    done("CurrentSkin");
+    if (!m_skins)
+        m_skins = new Skins(*this);
+    const QString skinPath = m_skins->LoadActiveSkin();
+    done("SkinPicture");
+    BuildSideBar();
+    done("BuildSideBar");
+    BuildToolbars();
+    done("BuildToolbars");
+
     // The seven run-time menus, each filled by its builder as it is made.
     menuIL = FrameMenus::MenuIcons();
     const struct {
@@ -628,6 +651,7 @@ void frmMain::BuildInterface()
             connect(*m.menu, &PopupMenu::Click, this, m.click);
         }
     connect(m_cMenu, &PopupMenu::InitPopupMenu, this, &frmMain::m_cMenu_InitPopupMenu, Qt::UniqueConnection);
+    done("Menus");
     // The main menu as a menu bar in the menu-bar band, never the native one
     // nor the window's own (that would show above the bands as well).
     if (!tbhMenu->findChild<QMenuBar*>()) {
@@ -636,34 +660,21 @@ void frmMain::BuildInterface()
         m_cMenu->AttachMenuBar(bar);
         Bars()->setMenuBarWidget(bar);
     }
-    // The skin and the toolbar strips are read here, before the other settings,
-    // so that the exit never writes empty values over stored ones.
-    CurrentSkin.load(OptSkins.ActiveSkin);
-    ToolbarLargeBitmap.load(OptSkins.ToolbarLargeBitmap);
-    ToolbarSmallBitmap.load(OptSkins.ToolbarSmallBitmap);
-    BuildSideBar();
-    BuildToolbars();
-    LoadLayout(QString());
+    done("MenuBar");
+    LoadLayout(skinPath);
     // Once the navigation toolbar has its buttons.
     ModifyMenu();
+    done("LoadLayout");
     cProgress = m_statusPanels->CreateProgress();
+    done("cProgress");
     BuildStatusBar();
+    done("BuildStatusBar");
+    ProgressIL = MiscIcons::TabImages();
+    vbalDTabControl1->SetImageList(ProgressIL);
+    done("ProgressIL");
 }
 
-void frmMain::LoadSkinList()
-{
-    // Element 1 is "none", then one entry per skin picture in the skins folder.
-    OptSkins.SkinCount = 1;
-    OptSkins.SkinNames[1] = "none";
-    const QStringList files =
-        QDir(UserFiles::SkinsFolder()).entryList({"*.qvs"}, QDir::Files, QDir::Name | QDir::IgnoreCase);
-    for (const QString& f : files) {
-        if (OptSkins.SkinCount + 1 >= int(OptSkins.SkinNames.size()))
-            break;
-        ++OptSkins.SkinCount;
-        OptSkins.SkinNames[size_t(OptSkins.SkinCount)] = f.left(f.size() - 4);
-    }
-}
+void frmMain::LoadSkinList() { Skins::LoadSkinList(); }
 
 bool frmMain::RefreshFavorites(bool full)
 {
@@ -1093,3 +1104,12 @@ bool frmMain::AssociateFiles() { return Associations::AssociateFiles(); }
 // ---- applying options ------------------------------------------------------------
 
 void frmMain::mnuViewOptions() { ApplyOptions::ViewOptions(*this); }
+
+// ---- skins --------------------------------------------------------------------
+void frmMain::MyPaintPicture(QWidget* picSource, QWidget* picTarget) { Skins::PaintPicture(picSource, picTarget); }
+QString frmMain::StripNull(const QString& s) { return Skins::StripNull(s); }
+void frmMain::ClearSkinBackgrounds()
+{
+    if (m_skins)
+        m_skins->ClearSkin();
+}

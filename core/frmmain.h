@@ -31,6 +31,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class QToolButton;
 class ReBar;
+class Skins;
 class StatusBarEx;
 class TabActions;
 class TabStrip;
@@ -232,6 +233,18 @@ public:
     // row could not be written (message 1505 was shown).
     bool AssociateFiles();
 
+    // Skins and the frame's assembly.
+    // The hidden skin holder: the skin picture of this run, at its own size.
+    QWidget* Picture2 = nullptr;
+    // Tiles the skin picture of picSource over picTarget while a skin is
+    // active; only from picTarget's own Paint.
+    void MyPaintPicture(QWidget* picSource, QWidget* picTarget);
+    static QString StripNull(const QString& s);
+    // The page-state icons of the tabs.
+    ImageList ProgressIL;
+    // Set only by tests: told the name of each step of BuildInterface as it ends.
+    std::function<void(const char* step)> BuildInterfaceHook;
+
 protected:
     void Form_Load() override;
     void Form_Resize() override;
@@ -338,4 +351,9 @@ private:
 
     // Applying options.
     friend class ApplyOptions;
+
+    // Skins.
+    Skins* m_skins = nullptr;
+    // The skin LoadSettings found missing from the list leaves no trace.
+    void ClearSkinBackgrounds();
 };

@@ -1,12 +1,12 @@
 #include "interface/cleaningbox.h"
 
+#include "core/frmmain.h"
 #include "interface/privacycleaning.h"
 #include "platform/forms/resstrings.h"
 #include "platform/forms/twips.h"
 
 #include <QCheckBox>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 
 void ClickLabel::mousePressEvent(QMouseEvent* event)
@@ -77,19 +77,9 @@ CleaningBox::CleaningBox(frmMain& frame, QWidget* parent) : QWidget(parent), m_f
     connect(btnCleanSel, &QPushButton::clicked, this, &CleaningBox::btnCleanSel_Click);
 }
 
-void CleaningBox::SetSkinPicture(const QPixmap& picture)
-{
-    m_skin = picture;
-    update();
-}
+void CleaningBox::paintEvent(QPaintEvent*) { Picture4_Paint(); }
 
-void CleaningBox::paintEvent(QPaintEvent*)
-{
-    if (m_skin.isNull())
-        return;
-    QPainter p(this);
-    p.drawTiledPixmap(rect(), m_skin);
-}
+void CleaningBox::Picture4_Paint() { m_frame.MyPaintPicture(m_frame.Picture2, this); }
 
 void CleaningBox::chkManAddress_Click()
 {

@@ -4,7 +4,6 @@
 // ticked), over the skin picture. The boxes start unticked; their state is not
 // kept.
 #include <QLabel>
-#include <QPixmap>
 #include <QWidget>
 
 class QCheckBox;
@@ -37,9 +36,6 @@ public:
 
     CleaningBox(frmMain& frame, QWidget* parent = nullptr);
 
-    // The skin picture tiled over the box; a null picture paints the plain face.
-    void SetSkinPicture(const QPixmap& picture);
-
     QCheckBox* chkManAddress = nullptr;
     QCheckBox* chkManSearch = nullptr;
     QCheckBox* chkManCookies = nullptr;
@@ -59,9 +55,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // The frame's skin tiled over the box; without a skin the plain face.
+    void Picture4_Paint();
 
 private:
     void clean(bool all);
     frmMain& m_frame;
-    QPixmap m_skin;
 };

@@ -327,6 +327,13 @@ void FrameBars::CreateRebarBands(const QString& skinPath)
     addBand("Addressbar", f->Picture1, true, false, 24);
     addBand("Tabbar", f->Picture6, true, false, 0);
 
+    ApplyBarSkin(skinPath);
+    f->setUpdatesEnabled(true);
+    rebar->Relayout();
+}
+
+void FrameBars::ApplyBarSkin(const QString& skinPath)
+{
     // The skin behind the menu-bar host and the main menu, or none.
     const QPixmap skin = skinPath.isEmpty() ? QPixmap() : QPixmap(skinPath);
     if (!skin.isNull()) {
@@ -345,8 +352,6 @@ void FrameBars::CreateRebarBands(const QString& skinPath)
             f->m_cMenu->ClearBackground();
     }
     f->tbhMenu->update();
-    f->setUpdatesEnabled(true);
-    rebar->Relayout();
 }
 
 void FrameBars::SaveLayout()

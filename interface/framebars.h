@@ -27,6 +27,9 @@ public:
     void BuildToolbars();
     void LoadLayout(const QString& skinPath);
     void CreateRebarBands(const QString& skinPath);
+    // The skin's part on the menu-bar host, the main menu and the toolbars;
+    // the empty path takes it away.
+    void ApplyBarSkin(const QString& skinPath);
     void SaveLayout();
     void ReleaseRebar();
     bool Released() const { return m_released; }

@@ -113,6 +113,51 @@ QImage typedAddress()
     return image;
 }
 
+// A ring with as many quarters filled as the page has loaded.
+QImage loading(int quarters)
+{
+    QImage image = blank();
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF ring(1.5, 1.5, 13, 13);
+    p.setPen(QPen(QColor(70, 90, 130), 1));
+    p.setBrush(QColor(235, 240, 250));
+    p.drawEllipse(ring);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(50, 120, 220));
+    // From twelve o'clock, clockwise.
+    p.drawPie(ring.adjusted(1.5, 1.5, -1.5, -1.5), 90 * 16, -quarters * 90 * 16);
+    return image;
+}
+
+// A sheet of paper with a folded corner, in the face colour given.
+QImage sheet(const QColor& face, const QColor& mark)
+{
+    QImage image = blank();
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath paper;
+    paper.moveTo(3.5, 1.5);
+    paper.lineTo(10, 1.5);
+    paper.lineTo(13.5, 5);
+    paper.lineTo(13.5, 14.5);
+    paper.lineTo(3.5, 14.5);
+    paper.closeSubpath();
+    p.setPen(QPen(QColor(80, 80, 90), 1));
+    p.setBrush(face);
+    p.drawPath(paper);
+    p.drawLine(QPointF(10, 1.5), QPointF(10, 5));
+    p.drawLine(QPointF(10, 5), QPointF(13.5, 5));
+    p.setPen(QPen(mark, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath tick;
+    tick.moveTo(5.5, 9.5);
+    tick.lineTo(7.5, 11.8);
+    tick.lineTo(11.5, 7);
+    p.drawPath(tick);
+    return image;
+}
+
 } // namespace
 
 ImageList Images()
@@ -129,6 +174,18 @@ ImageList Images()
     ImageList list;
     for (const QImage& image : images)
         list.append(QIcon(QPixmap::fromImage(image)));
+    return list;
+}
+
+ImageList TabImages()
+{
+    const QImage kinds[] = {loading(1), loading(2), loading(3), loading(4),
+                            sheet(Qt::white, QColor(30, 150, 60)), sheet(QColor(255, 210, 80), QColor(200, 60, 0))};
+    ImageList list;
+    // The shrunk tab shows the same picture as the normal one.
+    for (const QImage& image : kinds)
+        for (int shrunk = 0; shrunk < 2; ++shrunk)
+            list.append(QIcon(QPixmap::fromImage(image)));
     return list;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// MiscIcons: the frame's small icons (its image list miscIL), drawn by code so
-// that no picture file has to ship with the program.
+// MiscIcons: the frame's small icons (its image list miscIL) and the tabs' page-state
+// icons (ProgressIL), drawn by code so that no picture file has to ship with the program.
 //
 // Positions are fixed; the status bar's panels and the address bar's typed
 // entries name them by number.
@@ -20,5 +20,12 @@ enum Icon {
 
 // The six 16 x 16 icons in position order.
 ImageList Images();
+
+// The tab strip's page-state icons (the frame's ProgressIL), in pairs: the
+// even one for a normal tab, the odd one for a shrunk tab. 0/1 to 6/7 a page
+// loading, by quarter of its progress; 8/9 a page complete; 10/11 the
+// highlight blink.
+constexpr int TabImageCount = 12;
+ImageList TabImages();
 
 } // namespace MiscIcons

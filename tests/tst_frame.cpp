@@ -263,10 +263,11 @@ void TestFrame::emptyStoreGivesFirstRunState()
     QCOMPARE(fMain->vbalStatusBar1->PanelIcon("Item4"), 3);
     QCOMPARE(int(OptPopup.BlacklistCount), 0);
     QCOMPARE(int(OptCustomLinks.CustomLinksCount), 0); // no Links folder shortcuts
-    // The default skin is not in this (unseeded) data folder: message 15002, then "none".
+    // The default skin is not in this (unseeded) data folder: message 1148, then "none".
     QCOMPARE(OptSkins.ActiveSkin, QString("none"));
     QCOMPARE(m_responder->messages().size(), 1);
-    QCOMPARE(m_responder->messages().first().prompt, QString("Unable to find the required skin"));
+    QCOMPARE(m_responder->messages().first().prompt,
+             QString("Loading associated skin is generating errors. Skin will be reset."));
 }
 
 void TestFrame::firstExitWritesEveryKey_data()
