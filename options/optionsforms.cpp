@@ -124,8 +124,14 @@ void tint(QWidget* control, bool tinted)
 {
     QPalette palette = control->palette();
     const QColor colour = tinted ? kProtectedTint : QWidget().palette().color(QPalette::Active, QPalette::Base);
-    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+    // A drop-down list that cannot be typed into paints its face with Button.
+    const bool list = qobject_cast<QComboBox*>(control) != nullptr;
+    const QColor face = tinted ? kProtectedTint : QWidget().palette().color(QPalette::Active, QPalette::Button);
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         palette.setColor(group, QPalette::Base, colour);
+        if (list)
+            palette.setColor(group, QPalette::Button, face);
+    }
     control->setPalette(palette);
 }
 

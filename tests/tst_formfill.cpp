@@ -566,6 +566,9 @@ void TestFormFill::protectAcceptsBlanksAndWritesAtOnce()
     for (QWidget* w : std::initializer_list<QWidget*>{page->CardType, page->CardNumber, page->ValidCode,
                                                       page->ExpMonth, page->ExpYear})
         QCOMPARE(w->palette().color(QPalette::Base), tint);
+    // The lists show it on their face.
+    QCOMPARE(page->CardType->palette().color(QPalette::Button), tint);
+    QCOMPARE(page->ExpMonth->palette().color(QPalette::Button), tint);
     QVERIFY(page->UserName->palette().color(QPalette::Base) != tint);
     QVERIFY(page->Bank->palette().color(QPalette::Base) != tint);
     // The card tab stays current although the password was not given yet.
@@ -580,6 +583,7 @@ void TestFormFill::protectAcceptsBlanksAndWritesAtOnce()
     QCOMPARE(SettingsKeys::CreditInfoPasswordKey.read(), QString());
     QVERIFY(page->Password->text().isEmpty());
     QVERIFY(page->CardNumber->palette().color(QPalette::Base) != tint);
+    QVERIFY(page->CardType->palette().color(QPalette::Button) != tint);
 }
 
 void TestFormFill::protectedProfile(const QString& password)
