@@ -147,6 +147,7 @@ private slots:
     void protectRefusals_data();
     void protectRefusals();
     void protectAcceptsBlanksAndWritesAtOnce();
+    void protectOnTheCardTabThenLeave();
     void openingProtectedChangesNothing();
     void unreadablePasswordCountsAsOff();
     void gate_data();
@@ -604,6 +605,30 @@ void TestFormFill::protectedProfile(const QString& password)
     QVERIFY(m_responder->messages().isEmpty());
     restart();
     QVERIFY(ProtectCreditInfo);
+}
+
+void TestFormFill::protectOnTheCardTabThenLeave()
+{
+    FormPage* page = open()->frameForm;
+    clickTab(page->SSTab1, kCardTab);
+    typeOver(page->CardNumber, kCard);
+    typeOver(page->Password, "pw");
+    typeOver(page->Confirm, "pw");
+    clickBox(page->Protect);
+    QVERIFY(page->Protect->isChecked());
+    QCOMPARE(page->SSTab1->currentIndex(), kCardTab);
+    // Coming back asks for the password, which was not given in this run.
+    clickTab(page->SSTab1, 3);
+    auto answer = answerPassword(QString(), false);
+    clickTab(page->SSTab1, kCardTab);
+    QTRY_COMPARE(answer->answered(), QString("frmFormPass"));
+    QTRY_VERIFY(!QApplication::activeModalWidget() || QApplication::activeModalWidget() == m_dialog);
+    QCOMPARE(page->SSTab1->currentIndex(), 3);
+    // What was typed before protecting is still saved, under the password.
+    ok();
+    QVERIFY(!profileBytes().contains(kCard.toUtf8()));
+    WBCustomizer::SetFormDataPassword("pw");
+    QCOMPARE(stored("card_num"), kCard);
 }
 
 void TestFormFill::openingProtectedChangesNothing()
