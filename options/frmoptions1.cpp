@@ -7,6 +7,7 @@
 #include "options/optionspages1.h"
 #include "options/optionspages2.h"
 #include "options/optionspages3.h"
+#include "options/optionsforms.h"
 #include "platform/browser/wbcustomizer.h"
 #include "platform/browser/webbrowser.h"
 #include "platform/forms/resstrings.h"
@@ -156,6 +157,7 @@ void frmOptions1::Form_Load()
     }
     ProgramDialog::Form_Load();
     FieldStore = std::make_unique<WBCustomizer>();
+    frameForm->SetFieldStore(FieldStore.get());
     frameForm->ShowProtection(ProtectCreditInfo);
     frameSites->btnUseCurrent->setEnabled(HasDocument && HasDocument());
     BuildOptionsTree();

@@ -17,38 +17,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-frmPassword::frmPassword()
-{
-    setObjectName(QStringLiteral("frmPassword"));
-    SetTag(QStringLiteral("3500"));
-    lblLabels[0] = new QLabel(QStringLiteral("3501"), this);
-    lblLabels[1] = new QLabel(QStringLiteral("3502"), this);
-    for (QLabel* label : lblLabels)
-        label->setObjectName(QStringLiteral("lblLabels"));
-    txtPassword = new QLineEdit(this);
-    txtPassword->setObjectName(QStringLiteral("txtPassword"));
-    txtPassword->setEchoMode(QLineEdit::Password);
-    lblLabels[1]->setBuddy(txtPassword);
-    cmdOK = makeButton("cmdOK", "3503");
-    cmdOK->setDefault(true);
-    cmdCancel = makeButton("cmdCancel", "3504");
-    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
-
-    auto* entry = new QHBoxLayout;
-    entry->addWidget(lblLabels[1]);
-    entry->addWidget(txtPassword, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(lblLabels[0]);
-    layout->addLayout(entry);
-    layout->addLayout(buttons);
-    // Room for the whole caption in the title bar.
-    setMinimumWidth(360);
-}
+frmPassword::frmPassword() : PasswordDialog("frmPassword", 3500) {}
 
 void frmPassword::Ask()
 {

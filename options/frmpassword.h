@@ -2,13 +2,9 @@
 // The tray password dialog: asked before a frame hidden in the notification area
 // comes back. It stays loaded and is hidden between uses; NoModalDialog is False
 // exactly while it is shown.
-#include "core/programdialog.h"
+#include "options/passworddialog.h"
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
-class frmPassword : public ProgramDialog
+class frmPassword : public PasswordDialog
 {
     Q_OBJECT
 public:
@@ -18,13 +14,8 @@ public:
     // application modal; the caller does not wait for it.
     static void Ask();
 
-    QLabel* lblLabels[2] = {nullptr, nullptr};
-    QLineEdit* txtPassword = nullptr;
-    QPushButton* cmdOK = nullptr;
-    QPushButton* cmdCancel = nullptr;
-
-    void cmdOK_Click();
-    void cmdCancel_Click();
+    void cmdOK_Click() override;
+    void cmdCancel_Click() override;
 
     // Esc: as Cancel (the dialog hides and stays loaded).
     void reject() override;

@@ -422,23 +422,3 @@ bool ContentPage::SaveContentPage(ContentOptions& options)
     options.EnableActiveXRUN = chkRunActiveX->isChecked();
     return true;
 }
-
-// Forms page.
-
-FormPage::FormPage() : OptionsPage("frameForm")
-{
-    chkAutoFormFill = make<QCheckBox>("chkAutoFormFill", "8083");
-    Protect = make<QCheckBox>("Protect");
-    // Its rule comes with the profile editor; until then it only shows the state.
-    Protect->setEnabled(false);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(chkAutoFormFill);
-    layout->addWidget(Protect);
-    layout->addStretch();
-}
-
-void FormPage::ShowProtection(bool protectedNow)
-{
-    const QSignalBlocker quiet(Protect);
-    Protect->setChecked(protectedNow);
-}

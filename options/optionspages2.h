@@ -1,5 +1,6 @@
 #pragma once
-// The options dialog's Side bar, Skins, Control, Content and Forms pages.
+// The options dialog's Side bar, Skins, Control and Content pages (the Forms
+// page is options/optionsforms.h).
 #include "options/optionspage.h"
 
 #include <array>
@@ -129,24 +130,4 @@ public:
     QCheckBox* chkJava = nullptr;
     QCheckBox* chkDownloadActiveX = nullptr;
     QCheckBox* chkRunActiveX = nullptr;
-};
-
-// The Forms page as far as the dialog's own chain reads it: the automatic
-// form-filling switch and the card-data protection box. The profile editor
-// fills the rest of the page.
-class FormPage : public OptionsPage
-{
-    Q_OBJECT
-public:
-    FormPage();
-
-    // The profile: nothing to load yet.
-    void LoadFormData() {}
-    // The profile: nothing to write yet; it never refuses.
-    bool SaveFormData() { return true; }
-    // Shows whether the card data is protected, without running the box's rule.
-    void ShowProtection(bool protectedNow);
-
-    QCheckBox* chkAutoFormFill = nullptr;
-    QCheckBox* Protect = nullptr;
 };

@@ -16,6 +16,7 @@
 #include "options/optionspages1.h"
 #include "options/optionspages2.h"
 #include "options/optionspages3.h"
+#include "options/optionsforms.h"
 #include "platform/browser/webbrowser.h"
 #include "platform/forms/msgbox.h"
 #include "platform/storage/passwordhash.h"

@@ -104,7 +104,7 @@ private slots:
     void fileIsPrivate();
     void cardBlockIsUnreadableWithoutTheRightPassword();
     void lockedCardDataSurvivesASaveWithoutPassword();
-    void newCardValuesNeverReplaceLockedOnes();
+    void newCardValuesOverALockedBlock();
     void passwordGivenLaterOpensTheStore();
     void cardDataInTheClearWhileUnprotected();
 
@@ -354,25 +354,53 @@ void TestWBCustomizer::lockedCardDataSurvivesASaveWithoutPassword()
     QCOMPARE(reopened.GetField("country"), QString());
 }
 
-void TestWBCustomizer::newCardValuesNeverReplaceLockedOnes()
+void TestWBCustomizer::newCardValuesOverALockedBlock()
 {
     QVERIFY(saveProtectedProfile(path(), "pw"));
     const QByteArray old = readAll(path());
-    WBCustomizer::SetFormDataPassword("another");
+    // The block sits between the last entry ("bank") and the file's hash.
+    const qsizetype end = old.indexOf("First Bank") + qsizetype(strlen("First Bank"));
+    const QByteArray block = old.mid(end, old.size() - end - 32);
+    QVERIFY(block.size() > 60);
 
+    // No password in this run: every other entry is written, the block stays
+    // byte for byte, and the save says the new card values were not stored.
+    for (const bool clearFirst : {true, false}) {
+        WBCustomizer dialog;
+        QVERIFY(dialog.LoadFields(path()));
+        if (clearFirst)
+            dialog.ClearFields();
+        dialog.AddField("mail", "new@example.com", false);
+        dialog.AddField("card_num", "5555 0000", true);
+        QVERIFY(!dialog.SaveFields(path()));
+        const QByteArray now = readAll(path());
+        QVERIFY(!now.contains("5555"));
+        QVERIFY(now.contains(block));
+        WBCustomizer reread;
+        QVERIFY(reread.LoadFields(path()));
+        QCOMPARE(reread.GetField("mail"), QString("new@example.com"));
+        WBCustomizer::SetFormDataPassword("pw");
+        QCOMPARE(reread.GetField("card_num"), kCard);
+        WBCustomizer::ForgetFormDataPasswords();
+    }
+
+    // A password given in this run that does not open the block: the new card
+    // values replace it, sealed under that password.
+    WBCustomizer::SetFormDataPassword("another");
     WBCustomizer dialog;
     QVERIFY(dialog.LoadFields(path()));
     dialog.ClearFields();
+    dialog.AddField("mail", "m@example.com", false);
     dialog.AddField("card_num", "5555 0000", true);
-    QVERIFY(!dialog.SaveFields(path()));
-    QCOMPARE(readAll(path()), old);
-
-    // The same without clearing first.
-    WBCustomizer doc;
-    QVERIFY(doc.LoadFields(path()));
-    doc.AddField("card_num", "5555 0000", true);
-    QVERIFY(!doc.SaveFields(path()));
-    QCOMPARE(readAll(path()), old);
+    QVERIFY(dialog.SaveFields(path()));
+    QVERIFY(!readAll(path()).contains("5555"));
+    WBCustomizer::ForgetFormDataPasswords();
+    WBCustomizer::SetFormDataPassword("another");
+    WBCustomizer reopened;
+    QVERIFY(reopened.LoadFields(path()));
+    QCOMPARE(reopened.GetField("card_num"), QString("5555 0000"));
+    QCOMPARE(reopened.GetField("validation"), QString());
+    QCOMPARE(reopened.GetField("mail"), QString("m@example.com"));
 }
 
 void TestWBCustomizer::passwordGivenLaterOpensTheStore()

@@ -162,17 +162,38 @@ struct KeyState {
     QList<Derived> derived;
 };
 
-KeyState& keys()
-{
-    static KeyState state;
-    return state;
-}
-
 void wipe(QByteArray& b)
 {
     if (!b.isEmpty())
         OPENSSL_cleanse(b.data(), size_t(b.size()));
     b.clear();
+}
+
+// Overwrites this copy of a text (data() detaches it from copies held elsewhere).
+void wipe(QString& s)
+{
+    if (!s.isEmpty())
+        OPENSSL_cleanse(s.data(), size_t(s.size()) * sizeof(QChar));
+    s.clear();
+}
+
+// The passwords and keys given in this run; wiped when the process ends.
+struct KeptKeys : KeyState {
+    ~KeptKeys()
+    {
+        for (QString& p : passwords)
+            wipe(p);
+        for (auto& d : derived) {
+            wipe(d.key);
+            wipe(d.password);
+        }
+    }
+};
+
+KeyState& keys()
+{
+    static KeptKeys state;
+    return state;
 }
 
 std::optional<QByteArray> deriveKey(const QString& password, const QByteArray& salt, int iterations)
@@ -192,6 +213,7 @@ std::optional<QByteArray> deriveKey(const QString& password, const QByteArray& s
     st.derived.prepend({password, salt, iterations, key});
     while (st.derived.size() > 8) {
         wipe(st.derived.last().key);
+        wipe(st.derived.last().password);
         st.derived.removeLast();
     }
     return key;
@@ -494,9 +516,13 @@ void WBCustomizer::SetFormDataPassword(const QString& password)
 void WBCustomizer::ForgetFormDataPasswords()
 {
     KeyState& st = keys();
+    for (QString& p : st.passwords)
+        wipe(p);
     st.passwords.clear();
-    for (auto& d : st.derived)
+    for (auto& d : st.derived) {
         wipe(d.key);
+        wipe(d.password);
+    }
     st.derived.clear();
     ++st.generation;
 }
@@ -665,19 +691,31 @@ bool WBCustomizer::SaveFields(const QString& path) const
         ownCard |= e.isCredit && !e.locked;
         anyLocked |= e.locked;
     }
-    if (!m_retained.isEmpty()) {
-        if (ownCard) {
-            // New card values would replace ones that could not be opened.
-            if (!m_sealed.isEmpty())
-                return false;
+    // Every entry is written in any case; only the card block has to be chosen.
+    bool sealOwn = false;
+    bool cardDropped = false;
+    const bool blockLocked = !m_sealed.isEmpty() && (anyLocked || !m_retained.isEmpty());
+    if (ownCard && blockLocked) {
+        if (!keys().passwords.isEmpty()) {
+            // New card values replace the block that could not be opened, under
+            // the key given in this run.
+            out.removeIf([](const Entry& e) { return e.locked; });
+            anyLocked = false;
+            sealOwn = true;
         } else {
-            for (const Retained& r : m_retained)
-                out.insert(qBound(0, r.position, int(out.size())), r.entry);
-            anyLocked = !m_sealed.isEmpty();
+            // No key to store them with: the block stays as it was.
+            out.removeIf([](const Entry& e) { return e.isCredit && !e.locked; });
+            if (!anyLocked)
+                for (const Retained& r : m_retained)
+                    out.insert(qBound(0, r.position, int(out.size())), r.entry);
+            anyLocked = true;
+            cardDropped = true;
         }
+    } else if (!ownCard && !m_retained.isEmpty() && !anyLocked) {
+        for (const Retained& r : m_retained)
+            out.insert(qBound(0, r.position, int(out.size())), r.entry);
+        anyLocked = !m_sealed.isEmpty();
     }
-    if (anyLocked && ownCard)
-        return false;
 
     Writer w;
     w.bytes(QByteArray(kMagic, sizeof kMagic));
@@ -700,7 +738,7 @@ bool WBCustomizer::SaveFields(const QString& path) const
         w.bytes(m_sealed);
     } else if (cardValues.isEmpty()) {
         w.u8(kNoBlock);
-    } else if (keys().protect) {
+    } else if (keys().protect || sealOwn) {
         QByteArray plain = encodeValues(cardValues);
         const auto sealed = seal(plain);
         wipe(plain);
@@ -722,7 +760,7 @@ bool WBCustomizer::SaveFields(const QString& path) const
         return false;
     const bool ok = file.commit();
     wipe(w.data());
-    return ok;
+    return ok && !cardDropped;
 }
 
 // --- the page -------------------------------------------------------------------------

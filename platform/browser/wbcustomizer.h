@@ -13,7 +13,10 @@
 // A block that cannot be opened (no password or a wrong one given in this run)
 // loads as locked entries: their values read as "" and are never filled in,
 // and a later save writes the same block back unchanged, so card data that
-// could not be seen is not lost. A missing file loads as an empty store; a
+// could not be seen is not lost. A save that brings card values of its own
+// over such a block stores them under the password given in this run, or,
+// when none was, keeps the block and reports that its card values were not
+// stored; the other entries are written either way. A missing file loads as an empty store; a
 // damaged or foreign one as an empty store and a failure; loading never writes.
 //
 // Form filling puts values only into fields a person can see and use: text-like
@@ -61,7 +64,9 @@ public:
     bool LoadFields(const QString& path);
     // False (and the old file untouched) when the file cannot be written, or
     // when card values would have to be stored while protection is on and no
-    // form-data password was given, or would replace a locked block.
+    // form-data password was given. False too, with every other entry written
+    // and the locked block kept, when card values would replace a locked block
+    // and no password was given in this run.
     bool SaveFields(const QString& path) const;
     void ClearFields();
     void AddField(const QString& name, const QString& value, bool isCredit);
@@ -73,7 +78,8 @@ public:
     // Card protection for the whole process, as the options set it: while on,
     // card values are written only encrypted. The password is kept in memory
     // for this run only (every password given is tried when a block is opened;
-    // the last one given encrypts). An empty password adds nothing.
+    // the last one given encrypts) and wiped when the process ends. An empty
+    // password adds nothing.
     static void SetCardProtection(bool on);
     static bool CardProtection();
     static void SetFormDataPassword(const QString& password);
