@@ -18,6 +18,7 @@
 #include <QCursor>
 #include <QEvent>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
@@ -341,6 +342,13 @@ void FrameBars::ApplyBarSkin(const QString& skinPath)
         pal.setBrush(QPalette::Window, QBrush(skin));
         f->tbhMenu->setPalette(pal);
         f->tbhMenu->setAutoFillBackground(true);
+        // The menu bar lets the host's picture through: given the picture
+        // itself, the style drew a dark shade line under every item.
+        if (auto* bar = f->tbhMenu->findChild<QMenuBar*>()) {
+            QPalette clear = bar->palette();
+            clear.setColor(QPalette::Window, Qt::transparent);
+            bar->setPalette(clear);
+        }
         if (f->m_cMenu)
             f->m_cMenu->setBackgroundPicture(skin);
     } else {
@@ -348,6 +356,8 @@ void FrameBars::ApplyBarSkin(const QString& skinPath)
         f->Picture1->setAutoFillBackground(false);
         f->tbhMenu->setAutoFillBackground(false);
         f->tbhMenu->setPalette(QPalette());
+        if (auto* bar = f->tbhMenu->findChild<QMenuBar*>())
+            bar->setPalette(QPalette());
         if (f->m_cMenu)
             f->m_cMenu->ClearBackground();
     }

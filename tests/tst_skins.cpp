@@ -416,6 +416,13 @@ void TestSkins::skinShowsBehindBarsNotOverPage()
     }
     // The rebar itself between the bands.
     QCOMPARE(pixelOf(shot, fMain, fMain->cReBar1, QPoint(fMain->cReBar1->width() - 2, 1)), kSkinColour);
+    // The menu bar, at the edge of its first item, top to bottom: no shade
+    // line of the style's own across the picture.
+    auto* bar = fMain->tbhMenu->findChild<QMenuBar*>();
+    QVERIFY(bar && !bar->actions().isEmpty());
+    const int x = bar->actionGeometry(bar->actions().first()).left() + 1;
+    for (int y = 0; y < bar->height(); ++y)
+        QVERIFY2(pixelOf(shot, fMain, bar, QPoint(x, y)) == kSkinColour, qPrintable(QString::number(y)));
 
     // Not over the page, nor over the status bar.
     QWidget* page = fMain->ActiveDocument()->WebBrowser1;
