@@ -2,6 +2,8 @@
 // Answers a dialog that runs its own modal loop (exec) while a test waits in
 // it: at each pass of that loop it looks for the active modal window and, once
 // one is up, hands it to the answer (once). Ends with its scope, answered or not.
+// ModalTimeout is the fallback beside it: a test left waiting in a loop whose
+// answer never came does not hang.
 #include <QApplication>
 #include <QPointer>
 #include <QTimer>
@@ -37,6 +39,27 @@ public:
 private:
     std::unique_ptr<QTimer> m_poll;
     QString m_answered;
+};
+
+// Closes whatever window is modal once the time is up. Ends with its scope: a
+// fallback that outlived its test would close the next test's dialog.
+class ModalTimeout
+{
+public:
+    explicit ModalTimeout(int timeoutMs = 10000)
+    {
+        m_timer.setSingleShot(true);
+        QObject::connect(&m_timer, &QTimer::timeout, [] {
+            if (QWidget* modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+        m_timer.start(timeoutMs);
+    }
+    ModalTimeout(const ModalTimeout&) = delete;
+    ModalTimeout& operator=(const ModalTimeout&) = delete;
+
+private:
+    QTimer m_timer;
 };
 
 } // namespace TestSupport
