@@ -210,7 +210,7 @@ bool TestApplyOptions::runOptions(const std::function<void(frmOptions1*)>& drive
             end(dialog, Ending::Cancel);
     });
     // Never left waiting on a dialog that did not come down.
-    const TestSupport::ModalGuard guard;
+    const TestSupport::ModalTimeout guard;
     if (command)
         command();
     else

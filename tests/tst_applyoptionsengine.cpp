@@ -84,7 +84,7 @@ bool TestApplyOptionsEngine::runOptions(int startPage, const std::function<void(
         else if (!dialog)
             modal->close();
     });
-    const TestSupport::ModalGuard guard;
+    const TestSupport::ModalTimeout guard;
     // As the View menu's Options command runs it.
     PopupMenu* menu = fMain->m_cMenu;
     emit menu->Click(menu->IndexForKey("mnuViewOptions"));

@@ -13,6 +13,7 @@
 
 #include <QFileInfo>
 #include <QMutex>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -46,6 +47,14 @@ QStringList blacklistEntries(const QString& roundEntry)
     for (int i = 0; i < 20000; ++i)
         entries << QString("blocked%1.example").arg(i);
     return entries;
+}
+
+// A settings file line that holds the value under the key (its number, when
+// the key is one of a numbered list, left open).
+QRegularExpression settingsLine(const QString& key, const QString& value)
+{
+    return QRegularExpression("(^|\\n)" + QRegularExpression::escape(key) + "\\d*=\"?"
+                              + QRegularExpression::escape(value) + "\"?\\r?(\\n|$)");
 }
 
 QByteArray joined(const QStringList& entries, const char* end)
@@ -168,9 +177,9 @@ public:
     }
     // The kill comes at that moment of the save-th save from now on (1 is the
     // next). At the moment Replaced with mustHold given, only a new version
-    // holding those bytes counts as a save: one that a request from before the
+    // that it matches counts as that save: one that a request from before the
     // arming wrote is let pass.
-    void arm(qint64 pid, Moment moment, int save, const QByteArray& mustHold = QByteArray())
+    void arm(qint64 pid, Moment moment, int save, const QRegularExpression& mustHold = QRegularExpression())
     {
         QMutexLocker lock(&m_mutex);
         m_pid = pid_t(pid);
@@ -211,8 +220,8 @@ private:
         QMutexLocker lock(&m_mutex);
         m_seen << QString("%1 %2").arg(name, mask & IN_MODIFY ? "written" : mask & IN_CREATE ? "created" : "moved in");
         const bool replacedNow = (mask & IN_MOVED_TO) && name == m_file;
-        if (replacedNow && m_pid && m_moment == Replaced && m_replaced == m_fireAfter && !m_mustHold.isEmpty()
-            && !readAll(m_folder + '/' + m_file).contains(m_mustHold)) {
+        if (replacedNow && m_pid && m_moment == Replaced && m_replaced == m_fireAfter && !m_mustHold.pattern().isEmpty()
+            && !m_mustHold.match(QString::fromUtf8(readAll(m_folder + '/' + m_file))).hasMatch()) {
             m_seen << "(not the awaited version)";
             ++m_fireAfter;
         }
@@ -237,7 +246,7 @@ private:
     Moment m_moment = Writing;
     int m_fireAfter = 0;
     int m_replaced = 0;
-    QByteArray m_mustHold;
+    QRegularExpression m_mustHold;
     QStringList m_seen;
     std::thread m_thread;
 };
@@ -361,7 +370,7 @@ void TestCrashSafety::killedWhileWriting()
     std::unique_ptr<KillAtSave> blacklistSaves;
     KillAtSave* killer = &settingsSaves;
     if (!atExit) {
-        killer->arm(p->processId(), KillAtSave::Moment(moment), save, newUrl.toUtf8());
+        killer->arm(p->processId(), KillAtSave::Moment(moment), save, settingsLine("Document", newUrl));
     } else {
         // The run has saved its new page; what the exit writes is new again.
         QTRY_COMPARE_WITH_TIMEOUT(readSettings().documents, withNew, 15000);
@@ -371,7 +380,11 @@ void TestCrashSafety::killedWhileWriting()
             killer = blacklistSaves.get();
             QVERIFY(killer->watching());
         }
-        killer->arm(p->processId(), KillAtSave::Moment(moment), save);
+        // A save the run still had pending may come before the exit's: the
+        // exit's last save is the one that writes the typed addresses.
+        const bool lastSettingsSave = !blacklist && save == 2;
+        killer->arm(p->processId(), KillAtSave::Moment(moment), save,
+                    lastSettingsSave ? settingsLine("HistorySite", newUrl) : QRegularExpression());
         p->terminate();
     }
     QTRY_VERIFY2_WITH_TIMEOUT(killer->fired(), qPrintable("changes seen: " + killer->seen()), 15000);

@@ -6,6 +6,7 @@
 #include "support/responder.h"
 #include "support/scriptedbackend.h"
 #include "support/framefixture.h"
+#include "support/modalanswer.h"
 
 #include "core/frmdocument.h"
 #include "core/frmmain.h"
@@ -1032,10 +1033,8 @@ void TestOptions::viewOptionsOpensModalOverFrame()
     OptionsStartPage = 5;
     bool seen = false;
     // Answers the modal dialog from inside its own loop, as a person would.
-    QTimer::singleShot(0, this, [&] {
-        auto* dialog = qobject_cast<frmOptions1*>(QApplication::activeModalWidget());
-        if (!dialog)
-            dialog = fMain->findChild<frmOptions1*>();
+    TestSupport::ModalAnswer answer([&](QWidget* modal) {
+        auto* dialog = qobject_cast<frmOptions1*>(modal);
         QVERIFY(dialog);
         seen = true;
         QVERIFY(dialog->isVisible());
@@ -1046,10 +1045,7 @@ void TestOptions::viewOptionsOpensModalOverFrame()
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
     // Never left waiting on a dialog that did not come.
-    QTimer::singleShot(10000, this, [] {
-        if (QWidget* modal = QApplication::activeModalWidget())
-            modal->close();
-    });
+    TestSupport::ModalTimeout timeout(10000);
     fMain->mnuViewOptions();
     QVERIFY(seen);
     QCOMPARE(OptionsStartPage, 1);

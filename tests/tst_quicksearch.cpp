@@ -15,6 +15,7 @@
 #include "platform/storage/settingsstore.h"
 #include "platform/widgets/comboex.h"
 #include "support/framefixture.h"
+#include "support/modalanswer.h"
 #include "support/responder.h"
 #include "tests/support/scriptedbackend.h"
 
@@ -494,10 +495,7 @@ void TestQuickSearch::aboutFromTheFrame()
         QTest::keyClick(about->cmdOK, Qt::Key_Space);
     });
     press.start();
-    QTimer::singleShot(10000, this, [] {
-        if (QWidget* w = QApplication::activeModalWidget())
-            w->close();
-    });
+    TestSupport::ModalTimeout timeout(10000);
     fMain->mnuHelpAbout();
     press.stop();
     QVERIFY(seen);

@@ -6,6 +6,7 @@
 #include "platform/storage/settingsstore.h"
 #include "support/httpserver.h"
 #include "support/launcher.h"
+#include "support/settingsseed.h"
 #include "support/x11display.h"
 
 #include <QImage>
@@ -67,13 +68,8 @@ void TestX11AddressBar::initTestCase()
 
 void TestX11AddressBar::init()
 {
-    QFile::remove(SettingsStore::FilePath());
-    SettingsStore::Sync();
-    SaveSetting("Settings", "FirstTime", "False");
-    SaveSetting("General", "LoadAction", "3");
-    SaveSetting("General", "MinimizeToTray", "False");
-    SaveSetting("General", "SaveDocumentOnExit", "False");
-    SettingsStore::Sync();
+    ClearSettings();
+    SeedQuietStart({{"General", "SaveDocumentOnExit", "False"}});
 }
 
 void TestX11AddressBar::cleanup()

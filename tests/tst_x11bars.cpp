@@ -17,6 +17,7 @@
 #include "platform/widgets/tabstrip.h"
 #include "platform/widgets/toolbarex.h"
 #include "support/responder.h"
+#include "support/settingsseed.h"
 #include "tests/support/scriptedbackend.h"
 
 #include <QApplication>
@@ -101,12 +102,7 @@ void TestX11Bars::initTestCase()
     WebBrowser::SetBackendFactory([] { return new ScriptedBackend; });
     IsWinNT = true;
     AppPaths::SeedSharedAssets();
-    SaveSetting("Settings", "FirstTime", "False");
-    SaveSetting("General", "SaveDocumentOnExit", "True");
-    SaveSetting("General", "LoadAction", "3");
-    SaveSetting("General", "MinimizeToTray", "False");
-    SaveSetting("Skins", "CurrentSkin", "none");
-    SettingsStore::Sync();
+    SeedQuietStart({{"General", "SaveDocumentOnExit", "True"}});
     m_responder = new DialogResponder;
     fMain = new frmMain();
     fMain->Load();

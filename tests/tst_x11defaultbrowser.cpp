@@ -6,6 +6,7 @@
 #include "platform/storage/settingsstore.h"
 #include "platform/system/xdgdefaults.h"
 #include "support/launcher.h"
+#include "support/settingsseed.h"
 #include "support/x11display.h"
 
 #include <QStandardPaths>
@@ -35,14 +36,6 @@ QString xdgDefault(const QString& type)
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
-// Not the very first start, no page of its own, no tray.
-void seedLaterStart()
-{
-    SaveSetting("Settings", "FirstTime", "False");
-    SaveSetting("General", "SaveDocumentOnExit", "True");
-    SaveSetting("General", "LoadAction", "3");
-    SaveSetting("General", "MinimizeToTray", "False");
-}
 } // namespace
 
 class TestX11DefaultBrowser : public QObject
@@ -71,8 +64,7 @@ void TestX11DefaultBrowser::initTestCase()
 void TestX11DefaultBrowser::init()
 {
     resetHome();
-    seedLaterStart();
-    SettingsStore::Sync();
+    SeedQuietStart({{"General", "SaveDocumentOnExit", "True"}});
 }
 
 void TestX11DefaultBrowser::questionAtStartAnsweredWithY()

@@ -6,6 +6,7 @@
 #include "platform/storage/settingsstore.h"
 #include "support/httpserver.h"
 #include "support/launcher.h"
+#include "support/settingsseed.h"
 #include "support/x11display.h"
 
 #include <QStandardPaths>
@@ -15,19 +16,20 @@ using namespace TestSupport;
 namespace {
 const QString kFrameTitle = QStringLiteral("Tesvaran v2.0");
 
-void clearStore()
+// Not the very first start; no page of its own at start; no tray; the pages
+// open at the exit are kept. The values given come on top.
+void seedLaterStart(const QList<StoredSetting>& values = {})
 {
-    QFile::remove(SettingsStore::FilePath());
-    SettingsStore::Sync();
+    SeedQuietStart(QList<StoredSetting>{{"General", "SaveDocumentOnExit", "True"}} + values);
 }
 
-// Not the very first start; no page of its own at start; no tray.
-void seedLaterStart()
+// The frame's stored geometry keys with their values.
+QList<StoredSetting> geometry(const QStringList& keys, const QStringList& values)
 {
-    SaveSetting("Settings", "FirstTime", "False");
-    SaveSetting("General", "SaveDocumentOnExit", "True");
-    SaveSetting("General", "LoadAction", "3");
-    SaveSetting("General", "MinimizeToTray", "False");
+    QList<StoredSetting> settings;
+    for (int i = 0; i < keys.size(); ++i)
+        settings.append({"Settings", keys[i], values[i]});
+    return settings;
 }
 
 // The window manager's frame around a client: its outer rectangle.
@@ -102,17 +104,14 @@ void TestX11Frame::initTestCase()
     m_http.addPage("/typed.html", "<html><head><title>Typed</title></head><body>typed</body></html>");
 }
 
-void TestX11Frame::init() { clearStore(); }
+void TestX11Frame::init() { ClearSettings(); }
 
 void TestX11Frame::geometryStaysOverThreeStarts()
 {
     // 1000 twips is no whole number of pixels: what was loaded is what is stored.
     const QStringList keys{"MainLeft", "MainTop", "MainWidth", "MainHeight", "MainMaximized"};
     const QStringList seeded{"1000", "1200", "9000", "7000", "False"};
-    seedLaterStart();
-    for (int i = 0; i < keys.size(); ++i)
-        SaveSetting("Settings", keys[i], seeded[i]);
-    SettingsStore::Sync();
+    seedLaterStart(geometry(keys, seeded));
     // Twips at 96 dpi: 15 per pixel.
     const QRect expected(67, 80, 600, 467);
     for (int start = 1; start <= 3; ++start) {
@@ -149,7 +148,6 @@ void TestX11Frame::firstStartIsMaximized()
 void TestX11Frame::startWithAddressIsMaximized()
 {
     seedLaterStart();
-    SettingsStore::Sync();
     auto p = startProgram({m_http.url("/page.html").toString()}, m_x.environment());
     const QString w = m_x.waitForWindow(kFrameTitle);
     QVERIFY(!w.isEmpty());
@@ -164,7 +162,6 @@ void TestX11Frame::firstTypedAddressKeepsTheWindow()
 {
     // An empty frame: the first page view it gets must not make a new native window.
     seedLaterStart();
-    SettingsStore::Sync();
     auto p = startProgram({}, m_x.environment());
     const QString w = m_x.waitForWindow(kFrameTitle);
     QVERIFY(!w.isEmpty());
@@ -196,10 +193,7 @@ void TestX11Frame::handOverRestoresTheNormalGeometry()
     // stored, and the exit stores that again.
     const QStringList keys{"MainLeft", "MainTop", "MainWidth", "MainHeight"};
     const QStringList seeded{"1500", "1200", "9000", "7000"};
-    seedLaterStart();
-    for (int i = 0; i < keys.size(); ++i)
-        SaveSetting("Settings", keys[i], seeded[i]);
-    SettingsStore::Sync();
+    seedLaterStart(geometry(keys, seeded));
     auto p = startProgram({}, m_x.environment());
     const QString w = m_x.waitForWindow(kFrameTitle);
     QVERIFY(!w.isEmpty());
@@ -229,10 +223,7 @@ void TestX11Frame::minimiseWithTrayOnHidesInTheArea()
     QTRY_VERIFY_WITH_TIMEOUT(m_x.tool("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id")
                                  && !m_x.tool("xdotool", {"search", "--class", "trayer"}).isEmpty(), 20000);
 
-    seedLaterStart();
-    SaveSetting("General", "MinimizeToTray", "True");
-    SaveSetting("Settings", "MainMaximized", "False");
-    SettingsStore::Sync();
+    seedLaterStart({{"General", "MinimizeToTray", "True"}, {"Settings", "MainMaximized", "False"}});
     auto p = startProgram({}, m_x.environment());
     const QString w = m_x.waitForWindow(kFrameTitle);
     QVERIFY(!w.isEmpty());
@@ -253,11 +244,8 @@ void TestX11Frame::minimiseWithTrayOnHidesInTheArea()
 
 void TestX11Frame::positionOffTheScreenComesBack()
 {
-    seedLaterStart();
-    SaveSetting("Settings", "MainLeft", "30000");
-    SaveSetting("Settings", "MainTop", "-32767");
-    SaveSetting("Settings", "MainMaximized", "False");
-    SettingsStore::Sync();
+    seedLaterStart(
+        {{"Settings", "MainLeft", "30000"}, {"Settings", "MainTop", "-32767"}, {"Settings", "MainMaximized", "False"}});
     auto p = startProgram({}, m_x.environment());
     const QString w = m_x.waitForWindow(kFrameTitle);
     QVERIFY(!w.isEmpty());

@@ -6,6 +6,7 @@
 #include "platform/storage/settingsstore.h"
 #include "support/httpserver.h"
 #include "support/launcher.h"
+#include "support/settingsseed.h"
 #include "support/x11display.h"
 
 #include <QImage>
@@ -43,14 +44,9 @@ void TestX11Menus::initTestCase()
     QVERIFY(m_http.start());
     m_http.addPage("/alpha.html", "<html><head><title>Alpha</title></head><body>alpha</body></html>");
     m_http.addPage("/home.html", "<html><head><title>Homepage</title></head><body>home</body></html>");
-    QFile::remove(SettingsStore::FilePath());
-    SettingsStore::Sync();
-    SaveSetting("Settings", "FirstTime", "False");
-    SaveSetting("General", "LoadAction", "3");
-    SaveSetting("General", "MinimizeToTray", "False");
-    SaveSetting("General", "SaveDocumentOnExit", "False");
-    SaveSetting("Sites", "SitesHome1", m_http.url("/home.html").toString());
-    SettingsStore::Sync();
+    ClearSettings();
+    SeedQuietStart({{"General", "SaveDocumentOnExit", "False"},
+                    {"Sites", "SitesHome1", m_http.url("/home.html").toString()}});
 }
 
 void TestX11Menus::cleanup()

@@ -8,6 +8,7 @@
 #include "platform/storage/settingsstore.h"
 #include "support/httpserver.h"
 #include "support/launcher.h"
+#include "support/settingsseed.h"
 #include "support/x11display.h"
 
 #include <QSettings>
@@ -22,13 +23,10 @@ QString socketOf(qint64 pid)
 
 // Settings as a user has them after some use: not the first start, and with the
 // given values; everything else at its default.
-void seedSettings(const QList<std::array<QString, 3>>& values)
+void seedSettings(const QList<StoredSetting>& values)
 {
-    QFile::remove(SettingsStore::FilePath());
-    SaveSetting("Settings", "FirstTime", "False");
-    for (const auto& v : values)
-        SaveSetting(v[0], v[1], v[2]);
-    SettingsStore::Sync();
+    ClearSettings();
+    SeedLaterStart(values);
 }
 
 QString storedSetting(const QString& key)
@@ -86,7 +84,7 @@ void TestX11Startup::endOfSessionWhileAStartQuestionIsOpen()
     QFETCH(QString, question);
     X11Display display;
     QVERIFY(display.start(true));
-    QList<std::array<QString, 3>> values{{"Settings", "DocumentCount", "1"},
+    QList<StoredSetting> values{{"Settings", "DocumentCount", "1"},
                                          {"Settings", "Document1", m_http.url("/kept.html").toString()}};
     if (!skin.isEmpty())
         values.append({"Skins", "CurrentSkin", skin});

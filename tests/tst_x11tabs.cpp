@@ -6,6 +6,7 @@
 #include "platform/storage/settingsstore.h"
 #include "support/httpserver.h"
 #include "support/launcher.h"
+#include "support/settingsseed.h"
 #include "support/x11display.h"
 
 #include <QDeadlineTimer>
@@ -67,11 +68,7 @@ void TestX11Tabs::initTestCase()
     const QString link = "<a href='%1' target='_blank' style='display:block;width:100%;height:100vh'>&nbsp;</a>";
     m_http.addPage("/opener", solidPage("opener", "#ffff00", link.arg("/green")));
     m_http.addPage("/tocloser", solidPage("tocloser", "#00ffff", link.arg("/closer")));
-    SaveSetting("Settings", "FirstTime", "False");
-    SaveSetting("General", "LoadAction", "3");
-    SaveSetting("General", "SaveDocumentOnExit", "False");
-    SaveSetting("General", "MinimizeToTray", "False");
-    SettingsStore::Sync();
+    SeedQuietStart({{"General", "SaveDocumentOnExit", "False"}});
 }
 
 void TestX11Tabs::cleanup()

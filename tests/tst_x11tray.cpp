@@ -10,6 +10,7 @@
 #include "platform/storage/settingsstore.h"
 #include "support/httpserver.h"
 #include "support/launcher.h"
+#include "support/settingsseed.h"
 #include "support/x11display.h"
 
 #include <QFile>
@@ -96,14 +97,11 @@ void TestX11Tray::lockedFrameInTheNotificationArea()
     QVERIFY(trayer.waitForStarted(10000));
     QVERIFY(QTest::qWaitFor([&] { return !display.tool("xdotool", {"search", "--class", "trayer"}).isEmpty(); }, 20000));
 
-    QFile::remove(SettingsStore::FilePath());
-    SaveSetting("Settings", "FirstTime", "False");
-    SaveSetting("General", "SaveDocumentOnExit", "False");
-    SaveSetting("General", "LoadAction", "3");
-    SaveSetting("General", "MinimizeToTray", "True");
-    // One iteration keeps the check quick; the rule is the same.
-    SaveSetting("General", "TrayPassword", *PasswordHash::make("secret", 1));
-    SettingsStore::Sync();
+    ClearSettings();
+    SeedQuietStart({{"General", "SaveDocumentOnExit", "False"},
+                    {"General", "MinimizeToTray", "True"},
+                    // One iteration keeps the check quick; the rule is the same.
+                    {"General", "TrayPassword", *PasswordHash::make("secret", 1)}});
 
     auto first = startProgram({m_http.url("/first.html").toString()}, display.environment());
     QTRY_VERIFY_WITH_TIMEOUT(m_http.wasRequested("/first.html"), 120000);

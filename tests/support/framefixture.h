@@ -4,7 +4,7 @@
 #include "core/frmmain.h"
 #include "core/frmnavigator.h"
 #include "core/globals.h"
-#include "platform/storage/settingsstore.h"
+#include "support/settingsseed.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -23,17 +23,6 @@ inline void DestroyFrame()
     }
     delete ExistingInstance<frmNavigator>();
     FlushDeletes();
-}
-
-// A stored state that is not the first run, opens no page by itself, keeps the
-// frame on the task bar when minimised and shows no skin.
-inline void SeedQuietStart()
-{
-    SaveSetting("Settings", "FirstTime", "False");
-    SaveSetting("General", "LoadAction", "3");
-    SaveSetting("General", "MinimizeToTray", "False");
-    SaveSetting("Skins", "CurrentSkin", "none");
-    SettingsStore::Sync();
 }
 
 // Unloads the frame a test made, with the real history cleaner replaced, and

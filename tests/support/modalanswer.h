@@ -40,11 +40,13 @@ private:
 };
 
 // Closes whatever modal window is still up after timeoutMs, so that a test
-// whose answer failed half-way is never left waiting in a modal loop.
-class ModalGuard
+// whose answer failed half-way is never left waiting in a modal loop. Ends
+// with its scope: a fallback that outlived its test would close the next
+// test's dialog.
+class ModalTimeout
 {
 public:
-    explicit ModalGuard(int timeoutMs = 20000)
+    explicit ModalTimeout(int timeoutMs = 20000)
     {
         m_timer.setSingleShot(true);
         QObject::connect(&m_timer, &QTimer::timeout, [] {
@@ -53,8 +55,8 @@ public:
         });
         m_timer.start(timeoutMs);
     }
-    ModalGuard(const ModalGuard&) = delete;
-    ModalGuard& operator=(const ModalGuard&) = delete;
+    ModalTimeout(const ModalTimeout&) = delete;
+    ModalTimeout& operator=(const ModalTimeout&) = delete;
 
 private:
     QTimer m_timer;
