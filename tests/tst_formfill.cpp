@@ -3,6 +3,7 @@
 // the profile becomes and the country table, the Protect switch, the Credit
 // Card gate with the form-data password dialog, and what "form.bin" holds
 // while the card data is protected.
+#include "support/optionsdialog.h"
 #include "support/testmain.h"
 
 #include "support/modalanswer.h"
@@ -193,13 +194,7 @@ void TestFormFill::cleanup()
 
 frmOptions1* TestFormFill::open()
 {
-    OptionsStartPage = 9;
-    m_dialog = new frmOptions1;
-    m_dialog->HasDocument = [] { return false; };
-    m_dialog->Show();
-    m_dialog->activateWindow();
-    if (!QTest::qWaitForWindowActive(m_dialog))
-        qWarning("the options dialog did not become active");
+    m_dialog = TestSupport::ShowOptionsDialog(9);
     return m_dialog;
 }
 

@@ -1,6 +1,7 @@
 // The options dialog over a real frame: opening on a start page, page switching
 // by clicks and arrow keys, every page's loader and saver against its record,
 // the OK chain with its refusals, Cancel, custom links and the black list.
+#include "support/optionsdialog.h"
 #include "support/testmain.h"
 
 #include "support/responder.h"
@@ -310,15 +311,7 @@ void TestOptions::cleanup()
 
 frmOptions1* TestOptions::open(int startPage)
 {
-    OptionsStartPage = startPage;
-    m_dialog = new frmOptions1;
-    m_dialog->HasDocument = [] { return true; };
-    m_dialog->DocumentURL = [] { return QStringLiteral("http://current.test/page"); };
-    m_dialog->Show();
-    // Focus changes reach the boxes only while the dialog is the active window.
-    m_dialog->activateWindow();
-    if (!QTest::qWaitForWindowActive(m_dialog))
-        qWarning("the options dialog did not become active");
+    m_dialog = TestSupport::ShowOptionsDialog(startPage, QStringLiteral("http://current.test/page"));
     return m_dialog;
 }
 
