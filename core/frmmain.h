@@ -232,6 +232,15 @@ public:
     // row could not be written (message 1505 was shown).
     bool AssociateFiles();
 
+    // Cold start.
+    // The next load leaves the side bar's favorites walk (unless the settings
+    // take the first start's links from it) and its history tree for
+    // FinishLoad: nothing shows them before the frame does, and the first
+    // page's request need not wait for them.
+    void DeferLoadTail() { m_deferLoadTail = true; }
+    // Runs what the load left for later; nothing when it left nothing.
+    void FinishLoad();
+
 protected:
     void Form_Load() override;
     void Form_Resize() override;
@@ -335,4 +344,9 @@ private:
     void cReBar1_ChevronPushed(int position, int left, int top, int right, int bottom);
     void cReBar1_HeightChanged(int height);
     void picHolder_Resize();
+
+    // Cold start.
+    bool m_deferLoadTail = false;
+    bool m_loadTailPending = false;
+    bool m_tailWalksFavorites = false;
 };
