@@ -275,11 +275,19 @@ void frmMain::MDIForm_Load()
     m_hook = new FrameKeyboardHook(this);
     qApp->installEventFilter(m_hook);
     BuildInterface();
-    RefreshFavorites(true);
+    // A first start takes its custom links from the favorites' Links folder, so
+    // the walk then comes before the settings; otherwise it can wait.
+    int16_t links = 0;
+    m_tailWalksFavorites = m_deferLoadTail && !(CustomLinksCount.load(links) && links == -1);
+    if (!m_tailWalksFavorites)
+        RefreshFavorites(true);
     LoadSettings();
     tmrClock->setEnabled(true);
     CheckDefaultBrowser();
-    RefreshHistory();
+    if (m_deferLoadTail)
+        m_loadTailPending = true;
+    else
+        RefreshHistory();
     LoadNotes();
     OpenFirstPage();
 }
@@ -1112,4 +1120,22 @@ void frmMain::ClearSkinBackgrounds()
 {
     if (m_skins)
         m_skins->ClearSkin();
+}
+
+// ---- cold start -----------------------------------------------------------------
+
+void frmMain::FinishLoad()
+{
+    if (!m_loadTailPending)
+        return;
+    m_loadTailPending = false;
+    QPointer<frmMain> self(this);
+    if (m_tailWalksFavorites) {
+        m_tailWalksFavorites = false;
+        // The walk passes events between its entries.
+        RefreshFavorites(true);
+        if (!self || IsUnloading())
+            return;
+    }
+    RefreshHistory();
 }

@@ -245,6 +245,15 @@ public:
     // Set only by tests: told the name of each step of BuildInterface as it ends.
     std::function<void(const char* step)> BuildInterfaceHook;
 
+    // Cold start.
+    // The next load leaves the side bar's favorites walk (unless the settings
+    // take the first start's links from it) and its history tree for
+    // FinishLoad: nothing shows them before the frame does, and the first
+    // page's request need not wait for them.
+    void DeferLoadTail() { m_deferLoadTail = true; }
+    // Runs what the load left for later; nothing when it left nothing.
+    void FinishLoad();
+
 protected:
     void Form_Load() override;
     void Form_Resize() override;
@@ -356,4 +365,9 @@ private:
     Skins* m_skins = nullptr;
     // The skin LoadSettings found missing from the list leaves no trace.
     void ClearSkinBackgrounds();
+
+    // Cold start.
+    bool m_deferLoadTail = false;
+    bool m_loadTailPending = false;
+    bool m_tailWalksFavorites = false;
 };

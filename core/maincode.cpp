@@ -12,10 +12,14 @@
 #include "platform/system/sessionend.h"
 #include "platform/browser/wbcustomizer.h"
 #include "platform/browser/webbrowser.h"
+#include "platform/browser/webprofile.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <QMenu>
 #include <QPointer>
+#include <QWebEngineProfile>
+#include <QWebEngineUrlRequestInterceptor>
 
 #include <cstdio>
 #include <memory>
@@ -119,6 +123,54 @@ void MainWindowProc(const HandOver::Record& record)
 
 namespace {
 QString g_startCommand;
+
+// Sees, on this thread, the first request of a main frame's navigation.
+class FirstRequestWatch : public QWebEngineUrlRequestInterceptor
+{
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+    std::function<void()> seen;
+
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override
+    {
+        if (info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame && seen)
+            std::exchange(seen, nullptr)();
+    }
+};
+
+// Runs `then` from the event loop once the engine sends the first request of a
+// page's navigation, or once the document's navigation has ended without one
+// (or the document went), or after a bound should none of that come; soon when
+// there is no document. Until then this thread is left to the engine, which
+// needs it to send the request.
+void afterFirstRequest(frmDocument* doc, std::function<void()> then)
+{
+    constexpr int kBoundMs = 200;
+    auto* gate = new QObject(qApp);
+    const auto open = [gate, then = std::move(then)] {
+        if (gate->property("open").toBool())
+            return;
+        gate->setProperty("open", true);
+        gate->deleteLater();
+        // Never inside the engine's callback.
+        QTimer::singleShot(0, qApp, then);
+    };
+    if (!doc || !doc->Browser()) {
+        open();
+        return;
+    }
+    WebBrowser* browser = doc->Browser();
+    // The document's page is on the shared profile, which exists by now.
+    auto* watch = new FirstRequestWatch(gate);
+    watch->seen = open;
+    QWebEngineProfile* profile = WebProfile::Shared();
+    profile->setUrlRequestInterceptor(watch);
+    QObject::connect(gate, &QObject::destroyed, profile, [profile] { profile->setUrlRequestInterceptor(nullptr); });
+    QObject::connect(browser, &WebBrowser::NavigateComplete2, gate, open);
+    QObject::connect(browser, &WebBrowser::DocumentComplete, gate, open);
+    QObject::connect(browser, &QObject::destroyed, gate, open);
+    QTimer::singleShot(kBoundMs, gate, open);
+}
 } // namespace
 
 QString StartCommandLine() { return g_startCommand; }
@@ -200,26 +252,43 @@ int RunFirstInstance(int argc, char** argv)
     });
 
     fMain = new frmMain();
+    fMain->DeferLoadTail();
     frmSplash* splash = DefaultInstance<frmSplash>();
     splash->Load();
     splash->show();
     QCoreApplication::processEvents();
     fMain->Load();
+    // The rest of the start (what the load left, the mark and the first show)
+    // waits until the first page's request is on its way: the engine needs this
+    // thread to send it, and the splash stands until the frame shows whole.
+    const auto finishStart = [] {
+        if (!fMain || fMain->IsUnloading()) {
+            QCoreApplication::exit(0);
+            return;
+        }
+        fMain->FinishLoad();
+        if (!fMain || fMain->IsUnloading()) {
+            QCoreApplication::exit(0);
+            return;
+        }
+        frameReady = true;
+        if (endPending) {
+            // Never marked nor shown: a later start that waits takes over.
+            if (frmSplash* s = ExistingInstance<frmSplash>())
+                s->Unload();
+            fMain->Unload(UnloadMode::AppWindows);
+            return;
+        }
+        MarkMainWindow(fMain);
+        fMain->show();
+        if (frmSplash* s = ExistingInstance<frmSplash>())
+            s->Unload();
+    };
+    if (fMain && !fMain->IsUnloading())
+        afterFirstRequest(fMain->ActiveDocument(), finishStart);
     QCoreApplication::processEvents();
     if (!fMain || fMain->IsUnloading())
         return 0;
-    frameReady = true;
-    if (endPending) {
-        // Never marked nor shown: a later start that waits takes over.
-        if (frmSplash* s = ExistingInstance<frmSplash>())
-            s->Unload();
-        fMain->Unload(UnloadMode::AppWindows);
-        return 0;
-    }
-    MarkMainWindow(fMain);
-    fMain->show();
-    if (frmSplash* s = ExistingInstance<frmSplash>())
-        s->Unload();
     return app.exec();
 }
 

@@ -16,6 +16,7 @@
 #include "platform/widgets/keyedtree.h"
 #include "support/modalanswer.h"
 #include "support/responder.h"
+#include "support/favoritesfiles.h"
 #include "support/framefixture.h"
 #include "tests/support/scriptedbackend.h"
 
@@ -31,19 +32,8 @@
 namespace {
 QString favoritesPath() { return UserFiles::FavoritesFolder(); }
 
-void writeFile(const QString& path, const QByteArray& content)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
-    f.write(content);
-}
-
-// A shortcut file below the Favorites folder (relative name) for the address.
-void shortcut(const QString& name, const QString& url)
-{
-    writeFile(favoritesPath() + '/' + name, "[InternetShortcut]\r\nURL=" + url.toUtf8() + "\r\n");
-}
+using TestSupport::WriteFile;
+using TestSupport::WriteShortcut;
 
 // Every node as "index | parent key | key | text | image", keys shown relative
 // to the Favorites folder (F).
@@ -164,17 +154,17 @@ void TestFavoritesTree::treeFromFolder()
 {
     const QString f = favoritesPath();
     QDir().mkpath(f);
-    shortcut("b.url", "http://b.example/");
-    shortcut("A.url", "http://a.example/");
-    shortcut("News.URL", "http://news.example/");
-    writeFile(f + "/Empty.url", "[InternetShortcut]\r\n");
-    shortcut(".hidden.url", "http://hidden.example/");
-    shortcut(".hiddendir/x.url", "http://hidden-dir.example/");
-    shortcut(".url", "http://no-name.example/");
-    writeFile(f + "/notes.txt", "not a shortcut");
-    shortcut("alpha/dup1.url", "http://same.example/");
-    shortcut("Zeta/Deep/c.url", "http://c.example/");
-    shortcut("Zeta/dup2.url", "http://same.example/");
+    WriteShortcut("b.url", "http://b.example/");
+    WriteShortcut("A.url", "http://a.example/");
+    WriteShortcut("News.URL", "http://news.example/");
+    WriteFile(f + "/Empty.url", "[InternetShortcut]\r\n");
+    WriteShortcut(".hidden.url", "http://hidden.example/");
+    WriteShortcut(".hiddendir/x.url", "http://hidden-dir.example/");
+    WriteShortcut(".url", "http://no-name.example/");
+    WriteFile(f + "/notes.txt", "not a shortcut");
+    WriteShortcut("alpha/dup1.url", "http://same.example/");
+    WriteShortcut("Zeta/Deep/c.url", "http://c.example/");
+    WriteShortcut("Zeta/dup2.url", "http://same.example/");
     QDir().mkpath(f + "/Zeta/Empty Folder");
     QVERIFY(QFile::link(f, f + "/Loop"));
     QVERIFY(QFile::link(f + "/Zeta", f + "/zz-link-to-zeta"));
@@ -247,11 +237,11 @@ void TestFavoritesTree::linksCapture()
     QFETCH(int, shortcuts);
     QFETCH(int, captured);
     QDir().mkpath(favoritesPath() + "/" + folder);
-    shortcut("Outside.url", "http://outside.example/");
+    WriteShortcut("Outside.url", "http://outside.example/");
     QStringList expected;
     for (int i = 1; i <= shortcuts; ++i) {
         const QString name = QString("Link %1").arg(i, 2, 10, QChar('0'));
-        shortcut(folder + "/" + name + ".url", QString("http://link%1.example/").arg(i));
+        WriteShortcut(folder + "/" + name + ".url", QString("http://link%1.example/").arg(i));
         if (i <= captured)
             expected << name + QString(" | http://link%1.example/").arg(i);
     }
@@ -267,9 +257,9 @@ void TestFavoritesTree::linksCapture()
 void TestFavoritesTree::cacheFileAfterRefresh()
 {
     const QString f = favoritesPath();
-    shortcut("Links/Say \"hi\".url", "http://quote.example/?a=\"b\"");
-    shortcut("Two\nLines\r.url", "http://lines.example/");
-    shortcut("Same.url", "http://quote.example/?a=\"b\"");
+    WriteShortcut("Links/Say \"hi\".url", "http://quote.example/?a=\"b\"");
+    WriteShortcut("Two\nLines\r.url", "http://lines.example/");
+    WriteShortcut("Same.url", "http://quote.example/?a=\"b\"");
 
     QVERIFY(Favorites::RefreshFavorites(true));
 
@@ -290,7 +280,7 @@ void TestFavoritesTree::cacheFileAfterRefresh()
 
 void TestFavoritesTree::cacheWriteFailureKeepsOldFile()
 {
-    shortcut("One.url", "http://one.example/");
+    WriteShortcut("One.url", "http://one.example/");
     QVERIFY(Favorites::RefreshFavorites(true));
     const QString path = Favorites::FavoritesCachePath;
     QFile cache(path);
@@ -301,7 +291,7 @@ void TestFavoritesTree::cacheWriteFailureKeepsOldFile()
 
     // Many more records than the file size limit lets through (it binds root too).
     for (int i = 0; i < 40; ++i)
-        shortcut(QString("Many %1.url").arg(i), QString("http://many%1.example/").arg(i));
+        WriteShortcut(QString("Many %1.url").arg(i), QString("http://many%1.example/").arg(i));
     struct rlimit saved {};
     QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
@@ -324,8 +314,8 @@ void TestFavoritesTree::cacheWriteFailureKeepsOldFile()
 
 void TestFavoritesTree::requestDuringReloadDropped()
 {
-    shortcut("A.url", "http://a.example/");
-    shortcut("Links/L.url", "http://l.example/");
+    WriteShortcut("A.url", "http://a.example/");
+    WriteShortcut("Links/L.url", "http://l.example/");
     int yields = 0;
     QList<bool> nested;
     Favorites::SetWalkYieldHook([&] {
@@ -348,7 +338,7 @@ void TestFavoritesTree::requestDuringReloadDropped()
 void TestFavoritesTree::treeDestroyedDuringWalk()
 {
     for (int i = 0; i < 5; ++i)
-        shortcut(QString("Folder %1/Site.url").arg(i), QString("http://site%1.example/").arg(i));
+        WriteShortcut(QString("Folder %1/Site.url").arg(i), QString("http://site%1.example/").arg(i));
     int yields = 0;
     Favorites::SetWalkYieldHook([&] {
         if (++yields == 4)
@@ -393,10 +383,10 @@ void TestFavoritesTree::leafClick()
     QFETCH(QString, node);
     QFETCH(QString, opened);
     QFETCH(bool, newTab);
-    shortcut("Site.url", "http://site.example/");
-    writeFile(favoritesPath() + "/Empty.url", "[InternetShortcut]\r\n");
-    shortcut("Script.url", "javascript:alert(1)");
-    shortcut("Folder/Inner.url", "http://inner.example/");
+    WriteShortcut("Site.url", "http://site.example/");
+    WriteFile(favoritesPath() + "/Empty.url", "[InternetShortcut]\r\n");
+    WriteShortcut("Script.url", "javascript:alert(1)");
+    WriteShortcut("Folder/Inner.url", "http://inner.example/");
     QDir().mkpath(favoritesPath() + "/Nothing here");
     if (opened == "<folder>")
         opened = QUrl::fromLocalFile(favoritesPath() + "/Nothing here").toString();
@@ -437,8 +427,8 @@ void TestFavoritesTree::leafClick()
 
 void TestFavoritesTree::enterOnNodeOpensIt()
 {
-    shortcut("A.url", "http://a.example/");
-    shortcut("B.url", "http://b.example/");
+    WriteShortcut("A.url", "http://a.example/");
+    WriteShortcut("B.url", "http://b.example/");
     makeFrame();
     fMain->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(fMain));
@@ -470,7 +460,7 @@ void TestFavoritesTree::buttonsReload()
 {
     makeFrame();
     QCOMPARE(fMain->TreeView1->Count(), 2); // the root and the Links folder made at load
-    shortcut("Added.url", "http://added.example/");
+    WriteShortcut("Added.url", "http://added.example/");
     // Adding needs a page to add: the button is off without a document.
     QVERIFY(!fMain->btnAdd->isEnabled());
     fMain->LoadNewDoc("http://page.example/");
@@ -481,7 +471,7 @@ void TestFavoritesTree::buttonsReload()
         QTest::mouseClick(fMain->btnAdd, Qt::LeftButton);
     }
     QVERIFY(fMain->TreeView1->Find("http://added.example/"));
-    shortcut("Organized.url", "http://organized.example/");
+    WriteShortcut("Organized.url", "http://organized.example/");
     {
         TestSupport::ModalAnswer close([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
         QTest::mouseClick(fMain->btnOrganize, Qt::LeftButton);
@@ -494,7 +484,7 @@ void TestFavoritesTree::closeDuringSlowWalk()
     makeFrame();
     for (int folder = 0; folder < 20; ++folder)
         for (int i = 0; i < 10; ++i)
-            shortcut(QString("Folder %1/Site %2.url").arg(folder).arg(i),
+            WriteShortcut(QString("Folder %1/Site %2.url").arg(folder).arg(i),
                      QString("http://s%1-%2.example/").arg(folder).arg(i));
 
     QPointer<frmMain> frame = fMain.data();

@@ -77,5 +77,7 @@ BenchHome::Settings BenchHome::laterRun(const QUrl& homePage)
             setting(CheckIfDefault, QStringLiteral("False")),
             setting(FileAssociationSetDefault, QStringLiteral("False")),
             setting(SaveDocumentOnExit, QStringLiteral("False")),
+            // Every exit stores the custom links' count.
+            setting(CustomLinksCount, QStringLiteral("0")),
             setting(SitesHome1, homePage.toString())};
 }
