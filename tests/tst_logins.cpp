@@ -9,6 +9,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QNetworkProxy>
 #include <QPointer>
 #include <QVBoxLayout>
 #include <QWebEngineProfile>
@@ -109,7 +110,13 @@ private:
     }
 
 private slots:
-    void initTestCase() { QVERIFY(m_server.start()); }
+    void initTestCase()
+    {
+        QVERIFY(m_server.start());
+        // The server is the proxy too: the engine sends it what is not on
+        // this machine (addresses of 127.0.0.1 go there directly).
+        QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, "127.0.0.1", m_server.port()));
+    }
 
     void init()
     {
@@ -235,6 +242,21 @@ private slots:
             QCOMPARE(label->textFormat(), Qt::PlainText);
         }
         QCOMPARE(labelText(dialog, "loginRealm"), QString::fromLatin1(realm));
+    }
+
+    void proxyAsksForALogin()
+    {
+        m_server.setProxyLogin("Gateway", "pat", "pw");
+        m_server.addPage("http://proxied.test/page", kInside);
+        WebBrowser* browser = addBrowser();
+        browser->Navigate("http://proxied.test/page");
+        QVERIFY(waitForDialog());
+        LoginDialog* dialog = openDialog();
+        QCOMPARE(labelText(dialog, "loginHost"), QStringLiteral("127.0.0.1"));
+        QCOMPARE(labelText(dialog, "loginRealm"), QStringLiteral("Gateway"));
+        QTRY_COMPARE_WITH_TIMEOUT(browser->Backend()->title(), QStringLiteral("Proxy login required"), kEngineTimeout);
+        logIn(browser, "pat", "pw");
+        QVERIFY(m_server.wasRequested("http://proxied.test/page"));
     }
 
     void closingThePageUnderItsDialog()

@@ -32,6 +32,12 @@ void HttpServer::addProtectedPage(const QString& path, const QByteArray& realm, 
     m_protected.insert(path, {realm, "Basic " + (user + ':' + password).toBase64(), {body, "text/html; charset=utf-8"}});
 }
 
+void HttpServer::setProxyLogin(const QByteArray& realm, const QByteArray& user, const QByteArray& password)
+{
+    m_proxyRealm = realm;
+    m_proxyAuthorization = "Basic " + (user + ':' + password).toBase64();
+}
+
 void HttpServer::setRoot(const QString& folder) { m_root = folder; }
 
 bool HttpServer::wasRequested(const QString& path) const { return requestCount(path) > 0; }
@@ -80,7 +86,14 @@ void HttpServer::handle(QTcpSocket* socket)
         QByteArray extraHeaders;
         Page page;
         const QString plain = req.path.section('?', 0, 0);
-        if (const auto guarded = m_protected.constFind(plain); guarded != m_protected.constEnd()) {
+        const bool proxied = req.path.startsWith(QLatin1String("http://"));
+        if (proxied && !m_proxyAuthorization.isEmpty()
+            && req.headers.value("proxy-authorization") != m_proxyAuthorization) {
+            status = "407 Proxy Authentication Required";
+            extraHeaders = "Proxy-Authenticate: Basic realm=\"" + m_proxyRealm + "\"\r\n";
+            page.body = "<html><head><title>Proxy login required</title></head><body>Proxy login required</body></html>";
+            page.type = "text/html; charset=utf-8";
+        } else if (const auto guarded = m_protected.constFind(plain); guarded != m_protected.constEnd()) {
             if (req.headers.value("authorization") == guarded->authorization) {
                 page = guarded->page;
             } else {

@@ -42,6 +42,11 @@ public:
     // password; then serves body.
     void addProtectedPage(const QString& path, const QByteArray& realm, const QByteArray& user,
                           const QByteArray& password, const QByteArray& body);
+    // Acting as a proxy (requests naming a whole address, served from the
+    // pages registered under that address), answers "407 Proxy
+    // Authentication Required" with a Basic challenge for realm until a
+    // request carries user and password.
+    void setProxyLogin(const QByteArray& realm, const QByteArray& user, const QByteArray& password);
 
 signals:
     void requestReceived(const QString& path);
@@ -63,6 +68,8 @@ private:
         Page page;
     };
     QHash<QString, ProtectedPage> m_protected;
+    QByteArray m_proxyRealm;
+    QByteArray m_proxyAuthorization;
 };
 
 } // namespace TestSupport
