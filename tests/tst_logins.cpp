@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QNetworkProxy>
 #include <QPointer>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <QWebEngineProfile>
 
@@ -242,6 +243,18 @@ private slots:
             QCOMPARE(label->textFormat(), Qt::PlainText);
         }
         QCOMPARE(labelText(dialog, "loginRealm"), QString::fromLatin1(realm));
+    }
+
+    void longRealmKeepsTheDialogOnTheScreen()
+    {
+        const QString realm(5000, QLatin1Char('W'));
+        LoginDialog dialog("example.test", realm, false, false, m_window.get());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(labelText(&dialog, "loginRealm").size() < 100);
+        QVERIFY(labelText(&dialog, "loginRealm").startsWith(realm.left(10)));
+        QVERIFY(dialog.width() <= dialog.screen()->availableGeometry().width());
+        QVERIFY(dialog.height() <= dialog.screen()->availableGeometry().height());
     }
 
     void proxyAsksForALogin()

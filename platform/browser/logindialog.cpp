@@ -8,13 +8,15 @@
 #include <QVBoxLayout>
 
 namespace {
+// A server may send a realm of any length: the dialog stays within the screen.
+constexpr int kMaxShownWidth = 420;
+
 QLabel* plainLabel(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(parent);
     // Outside text: markup in it is shown as typed, never rendered.
     label->setTextFormat(Qt::PlainText);
-    label->setText(text);
-    label->setWordWrap(true);
+    label->setText(label->fontMetrics().elidedText(text, Qt::ElideRight, kMaxShownWidth));
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
 }
