@@ -1,8 +1,11 @@
 #include "platform/browser/webenginebackend.h"
 
+#include "platform/browser/logindialog.h"
+#include "platform/browser/logins.h"
 #include "platform/browser/printing.h"
 #include "platform/browser/webprofile.h"
 
+#include <QAuthenticator>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QPageSetupDialog>
@@ -109,6 +112,13 @@ WebEngineBackend::WebEngineBackend(QWebEngineProfile* profile, QObject* parent) 
 
 WebEngineBackend::~WebEngineBackend()
 {
+    // An open login dialog goes with the page; its answer reaches nobody.
+    for (const QPointer<QDialog>& dialog : std::as_const(m_loginDialogs)) {
+        if (dialog) {
+            dialog->disconnect(this);
+            delete dialog.data();
+        }
+    }
     if (!m_directPrint) {
         delete m_view.data();
         delete m_page;
@@ -150,6 +160,8 @@ void WebEngineBackend::connectPage()
 {
     connect(m_page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
         const QUrl url = info.url();
+        if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus)
+            m_loginsTried.clear();
         switch (info.status()) {
         case QWebEngineLoadingInfo::LoadStartedStatus:
             post([this, url]() { emit loadStarted(url); });
@@ -201,10 +213,88 @@ void WebEngineBackend::connectPage()
         else
             target->navigate(url, false, {}, {});
     });
+    connect(m_page, &QWebEnginePage::authenticationRequired, this, [this](const QUrl& url, QAuthenticator* auth) {
+        const QString host = url.host();
+        const int port = url.port(url.scheme() == QLatin1String("https") ? 443 : 80);
+        const QString origin = url.scheme() + QLatin1String("://") + host + QLatin1Char(':') + QString::number(port);
+        const QString shown = url.port() == -1 ? host : host + QLatin1Char(':') + QString::number(port);
+        answerLogin(false, origin, shown, auth->realm(), auth);
+    });
+    connect(m_page, &QWebEnginePage::proxyAuthenticationRequired, this,
+            [this](const QUrl&, QAuthenticator* auth, const QString& proxyHost) {
+                answerLogin(true, proxyHost, proxyHost, auth->realm(), auth);
+            });
+    connect(&Logins::Instance(), &Logins::Given, this, &WebEngineBackend::onLoginGiven);
+}
+
+void WebEngineBackend::answerLogin(bool proxy, const QString& asker, const QString& shownHost, const QString& realm,
+                                   QAuthenticator* authenticator)
+{
+    Logins& logins = Logins::Instance();
+    const QString key = Logins::Key(proxy, asker, realm);
+    bool failed = false;
+    if (const auto known = logins.Find(key)) {
+        if (!m_loginsTried.contains(key)) {
+            m_loginsTried.insert(key);
+            authenticator->setUser(known->user);
+            authenticator->setPassword(known->password);
+            return;
+        }
+        // Asked again before the load ended: they were refused.
+        logins.Forget(key);
+        m_loginsTried.remove(key);
+        failed = true;
+    }
+    // Left as it is, the authenticator would send an empty user name and
+    // password (and be asked again, many times over); a null one cancels.
+    *authenticator = QAuthenticator();
+    if (m_loginsDeclined.contains(key))
+        return;
+    m_loginsWaiting.insert(key);
+    QMetaObject::invokeMethod(
+        this, [this, key, proxy, shownHost, realm, failed]() { askLogin(key, proxy, shownHost, realm, failed); },
+        Qt::QueuedConnection);
+}
+
+void WebEngineBackend::askLogin(const QString& key, bool proxy, const QString& shownHost, const QString& realm,
+                                bool failed)
+{
+    Logins& logins = Logins::Instance();
+    // Another page's dialog asks already, or has been answered meanwhile
+    // (which loaded this page again).
+    if (logins.Asking(key) || logins.Find(key) || !m_loginsWaiting.contains(key))
+        return;
+    auto* dialog = new LoginDialog(shownHost, realm, proxy, failed, m_view ? m_view->window() : nullptr);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    m_loginDialogs.removeAll(nullptr);
+    m_loginDialogs.append(dialog);
+    logins.SetAsking(key, dialog);
+    connect(dialog, &QDialog::finished, this, [this, dialog, key](int result) {
+        if (result == QDialog::Accepted) {
+            Logins::Instance().Remember(key, {dialog->userName(), dialog->password()});
+            return;
+        }
+        m_loginsWaiting.remove(key);
+        m_loginsDeclined.insert(key);
+    });
+    dialog->open();
+}
+
+void WebEngineBackend::onLoginGiven(const QString& key)
+{
+    if (!m_loginsWaiting.remove(key))
+        return;
+    m_loginsDeclined.remove(key);
+    if (m_page->url().isEmpty())
+        m_page->load(m_page->requestedUrl());
+    else
+        m_page->triggerAction(QWebEnginePage::Reload);
 }
 
 void WebEngineBackend::navigate(const QUrl& url, bool bypassCache, const QByteArray& postData, const Headers& headers)
 {
+    m_loginsDeclined.clear();
     const QString scheme = url.scheme().toLower();
     const bool http = scheme == QLatin1String("http") || scheme == QLatin1String("https");
     if (!http || (!bypassCache && postData.isEmpty() && headers.isEmpty())) {
@@ -226,6 +316,7 @@ void WebEngineBackend::navigate(const QUrl& url, bool bypassCache, const QByteAr
 
 void WebEngineBackend::reload(bool bypassCache)
 {
+    m_loginsDeclined.clear();
     m_page->triggerAction(bypassCache ? QWebEnginePage::ReloadAndBypassCache : QWebEnginePage::Reload);
 }
 
@@ -233,6 +324,7 @@ void WebEngineBackend::stop() { m_page->triggerAction(QWebEnginePage::Stop); }
 
 bool WebEngineBackend::goBack()
 {
+    m_loginsDeclined.clear();
     if (!canGoBack())
         return false;
     m_page->history()->back();
@@ -241,6 +333,7 @@ bool WebEngineBackend::goBack()
 
 bool WebEngineBackend::goForward()
 {
+    m_loginsDeclined.clear();
     if (!canGoForward())
         return false;
     m_page->history()->forward();

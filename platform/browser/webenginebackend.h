@@ -11,10 +11,25 @@
 // Content switches act per page: images, scripts and plugins through the page's
 // settings, sound by muting the page, and an interceptor on the page's requests
 // that refuses media while video is off and images while images are off.
+//
+// HTTP authentication (a server's 401, a proxy's 407): the engine wants its
+// answer inside its signal, where no dialog may run an event loop. Credentials
+// the user gave this run for that server (or proxy) and realm (Logins) answer
+// at once. Otherwise the request is cancelled (the page shows the server's own
+// answer), a login dialog opens over the page's window from the event loop,
+// and on OK the page loads again, which the remembered credentials then
+// answer. Asked again right after they were used, they were refused: they are
+// forgotten and the dialog asks again, saying so. After Cancel the page asks
+// nobody for that realm until it is loaded again (navigate, reload, back,
+// forward). A login dialog goes with its backend.
 #include "platform/browser/browserbackend.h"
 
+#include <QList>
 #include <QPointer>
+#include <QSet>
 
+class QAuthenticator;
+class QDialog;
 class QWebEngineProfile;
 class QWebEnginePage;
 class QWebEngineView;
@@ -61,9 +76,22 @@ private:
     void connectPage();
     void endPrint(bool ok);
 
+    // HTTP authentication. asker: the server's origin or the proxy's host;
+    // shownHost: who asks, as the dialog names it.
+    void answerLogin(bool proxy, const QString& asker, const QString& shownHost, const QString& realm,
+                     QAuthenticator* authenticator);
+    void askLogin(const QString& key, bool proxy, const QString& shownHost, const QString& realm, bool failed);
+    void onLoginGiven(const QString& key);
+
     QPointer<QWebEngineView> m_view;
     Page* m_page = nullptr;
     Interceptor* m_interceptor = nullptr;
     // A print (not a preview's pages) of this page runs.
     bool m_directPrint = false;
+    // Logins keys: answered from memory since the page's last finished load;
+    // cancelled by the user; to load the page again for when given.
+    QSet<QString> m_loginsTried;
+    QSet<QString> m_loginsDeclined;
+    QSet<QString> m_loginsWaiting;
+    QList<QPointer<QDialog>> m_loginDialogs;
 };

@@ -26,6 +26,18 @@ void HttpServer::addPage(const QString& path, const QByteArray& body, const QByt
     m_pages.insert(path, {body, contentType});
 }
 
+void HttpServer::addProtectedPage(const QString& path, const QByteArray& realm, const QByteArray& user,
+                                  const QByteArray& password, const QByteArray& body)
+{
+    m_protected.insert(path, {realm, "Basic " + (user + ':' + password).toBase64(), {body, "text/html; charset=utf-8"}});
+}
+
+void HttpServer::setProxyLogin(const QByteArray& realm, const QByteArray& user, const QByteArray& password)
+{
+    m_proxyRealm = realm;
+    m_proxyAuthorization = "Basic " + (user + ':' + password).toBase64();
+}
+
 void HttpServer::setRoot(const QString& folder) { m_root = folder; }
 
 bool HttpServer::wasRequested(const QString& path) const { return requestCount(path) > 0; }
@@ -71,9 +83,26 @@ void HttpServer::handle(QTcpSocket* socket)
         m_requests.append(req);
 
         QByteArray status = "200 OK";
+        QByteArray extraHeaders;
         Page page;
         const QString plain = req.path.section('?', 0, 0);
-        if (m_pages.contains(req.path))
+        const bool proxied = req.path.startsWith(QLatin1String("http://"));
+        if (proxied && !m_proxyAuthorization.isEmpty()
+            && req.headers.value("proxy-authorization") != m_proxyAuthorization) {
+            status = "407 Proxy Authentication Required";
+            extraHeaders = "Proxy-Authenticate: Basic realm=\"" + m_proxyRealm + "\"\r\n";
+            page.body = "<html><head><title>Proxy login required</title></head><body>Proxy login required</body></html>";
+            page.type = "text/html; charset=utf-8";
+        } else if (const auto guarded = m_protected.constFind(plain); guarded != m_protected.constEnd()) {
+            if (req.headers.value("authorization") == guarded->authorization) {
+                page = guarded->page;
+            } else {
+                status = "401 Unauthorized";
+                extraHeaders = "WWW-Authenticate: Basic realm=\"" + guarded->realm + "\"\r\n";
+                page.body = "<html><head><title>Login required</title></head><body>Login required</body></html>";
+                page.type = "text/html; charset=utf-8";
+            }
+        } else if (m_pages.contains(req.path))
             page = m_pages.value(req.path);
         else if (m_pages.contains(plain))
             page = m_pages.value(plain);
@@ -90,7 +119,8 @@ void HttpServer::handle(QTcpSocket* socket)
             }
         }
         QByteArray response = "HTTP/1.1 " + status + "\r\nContent-Type: " + page.type
-            + "\r\nCache-Control: no-store\r\nContent-Length: " + QByteArray::number(page.body.size()) + "\r\n\r\n";
+            + "\r\nCache-Control: no-store\r\n" + extraHeaders + "Content-Length: " + QByteArray::number(page.body.size())
+            + "\r\n\r\n";
         if (req.method != "HEAD")
             response += page.body;
         socket->write(response);

@@ -37,6 +37,17 @@ public:
     bool wasRequested(const QString& path) const;
     int requestCount(const QString& path) const;
 
+    // Answers path (without its query) with "401 Unauthorized" and a Basic
+    // challenge for realm (sent as given) until a request carries user and
+    // password; then serves body.
+    void addProtectedPage(const QString& path, const QByteArray& realm, const QByteArray& user,
+                          const QByteArray& password, const QByteArray& body);
+    // Acting as a proxy (requests naming a whole address, served from the
+    // pages registered under that address), answers "407 Proxy
+    // Authentication Required" with a Basic challenge for realm until a
+    // request carries user and password.
+    void setProxyLogin(const QByteArray& realm, const QByteArray& user, const QByteArray& password);
+
 signals:
     void requestReceived(const QString& path);
 
@@ -51,6 +62,14 @@ private:
     QHash<QString, Page> m_pages;
     QString m_root;
     QList<HttpRequest> m_requests;
+    struct ProtectedPage {
+        QByteArray realm;
+        QByteArray authorization; // the header value that lets a request in
+        Page page;
+    };
+    QHash<QString, ProtectedPage> m_protected;
+    QByteArray m_proxyRealm;
+    QByteArray m_proxyAuthorization;
 };
 
 } // namespace TestSupport
