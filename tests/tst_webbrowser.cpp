@@ -827,6 +827,15 @@ void TestWebBrowser::pageKeysAndFindBar()
     QCOMPARE(s->calls()[1].args.first().toInt(), int(BrowserBackend::PageAction::Copy));
     QCOMPARE(s->calls()[2].args.first().toInt(), int(BrowserBackend::PageAction::Paste));
 
+    // F5 reloads, Ctrl+F5 past the cache; Shift+F5 is the page's own.
+    s->clearCalls();
+    QTest::keyClick(&b, Qt::Key_F5);
+    QTest::keyClick(&b, Qt::Key_F5, Qt::ControlModifier);
+    QTest::keyClick(&b, Qt::Key_F5, Qt::ShiftModifier);
+    QCOMPARE(s->callNames(), QStringList({"reload", "reload"}));
+    QCOMPARE(s->calls()[0].args, QVariantList({false}));
+    QCOMPARE(s->calls()[1].args, QVariantList({true}));
+
     // Ctrl+F opens the bar; each change of its text searches; the answer of a
     // search overtaken by a later one is dropped.
     s->clearCalls();

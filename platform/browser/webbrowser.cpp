@@ -262,6 +262,11 @@ WebBrowser::PageKey WebBrowser::pageKey(const QKeyEvent* event)
         if (mods == Qt::ControlModifier)
             return PageKey::Copy;
         return mods == Qt::ShiftModifier ? PageKey::Paste : PageKey::None;
+    case Qt::Key_F5:
+        // The control's own reload keys: F5, and Ctrl+F5 past the cache.
+        if (mods == Qt::NoModifier)
+            return PageKey::Reload;
+        return mods == Qt::ControlModifier ? PageKey::ReloadAll : PageKey::None;
     default:
         return PageKey::None;
     }
@@ -279,6 +284,12 @@ bool WebBrowser::runPageKey(PageKey key)
         return m_backend->pageAction(BrowserBackend::PageAction::Copy);
     case PageKey::Paste:
         return m_backend->pageAction(BrowserBackend::PageAction::Paste);
+    case PageKey::Reload:
+        Refresh2(REFRESH_NORMAL);
+        return true;
+    case PageKey::ReloadAll:
+        Refresh2(REFRESH_COMPLETELY);
+        return true;
     case PageKey::None:
         break;
     }

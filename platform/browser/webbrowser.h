@@ -227,7 +227,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    enum class PageKey { None, Find, Cut, Copy, Paste };
+    enum class PageKey { None, Find, Cut, Copy, Paste, Reload, ReloadAll };
     static PageKey pageKey(const QKeyEvent* event);
     bool runPageKey(PageKey key);
 
