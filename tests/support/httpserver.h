@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QTcpServer>
 #include <QUrl>
@@ -37,6 +38,19 @@ public:
     bool wasRequested(const QString& path) const;
     int requestCount(const QString& path) const;
 
+    // How an answer ends: whole, cut off (the connection closes before the
+    // announced length, and a later request for the path is closed without
+    // an answer), or held open after the body sent so far until
+    // releaseHeld().
+    enum class Ending { Whole, Cut, Hold };
+    // Serves body for path as addPage does, with more header lines ("Name:
+    // value", e.g. an attachment's Content-Disposition). A cut or held answer
+    // announces declaredLength bytes.
+    void addAnswer(const QString& path, const QByteArray& body, const QByteArray& contentType,
+                   const QList<QByteArray>& headers, Ending ending = Ending::Whole, qint64 declaredLength = -1);
+    // Closes the connections of held answers (the client sees them cut off).
+    void releaseHeld();
+
 signals:
     void requestReceived(const QString& path);
 
@@ -46,11 +60,15 @@ private:
     struct Page {
         QByteArray body;
         QByteArray type;
+        QList<QByteArray> headers;
+        Ending ending = Ending::Whole;
+        qint64 declaredLength = -1;
     };
     QTcpServer m_server;
     QHash<QString, Page> m_pages;
     QString m_root;
     QList<HttpRequest> m_requests;
+    QList<QPointer<QTcpSocket>> m_held;
 };
 
 } // namespace TestSupport
