@@ -132,6 +132,8 @@ void TestDownloads::initTestCase()
     m_http.addAnswer("/files/attached", m_zip, "application/octet-stream",
                      {"Content-Disposition: attachment; filename=\"quarterly report.zip\""});
     m_http.addAnswer("/files/archive.zip", m_zip, "application/zip", {});
+    m_http.addAnswer("/files/odd", m_zip, "application/octet-stream",
+                     {"Content-Disposition: attachment; filename=\"../up <b>bold</b>.zip\""});
     m_http.addAnswer("/files/cut.bin", noise(20000, 3), "application/octet-stream",
                      {"Content-Disposition: attachment; filename=\"cut.bin\""}, HttpServer::Ending::Cut, 200000);
     m_http.addAnswer("/files/cut-over.bin", noise(20000, 4), "application/octet-stream", {}, HttpServer::Ending::Cut,
@@ -141,6 +143,7 @@ void TestDownloads::initTestCase()
                          HttpServer::Ending::Hold, 4 * 1024 * 1024);
     m_http.addPage("/attached.html", linkPage({"/files/attached"}));
     m_http.addPage("/archive.html", linkPage({"/files/archive.zip"}));
+    m_http.addPage("/odd.html", linkPage({"/files/odd"}));
     m_http.addPage("/cut.html", linkPage({"/files/cut.bin"}));
     m_http.addPage("/cut-over.html", linkPage({"/files/cut-over.bin"}));
     m_http.addPage("/held.html", linkPage({"/files/held-a.bin", "/files/held-b.bin"}));
@@ -167,6 +170,9 @@ void TestDownloads::linkSavesTheFileWhereChosen_data()
                                 << "quarterly report.zip";
     QTest::newRow("archive link") << "/archive.html"
                                   << "archive.zip";
+    // The server's name stays one name in the folder.
+    QTest::newRow("name with folders") << "/odd.html"
+                                       << ".._up <b>bold<_b>.zip";
 }
 
 void TestDownloads::linkSavesTheFileWhereChosen()
@@ -242,7 +248,9 @@ void TestDownloads::cutOffAnswerReportsAndLeavesNothing()
     QVERIFY(saveFromLink(responder, p, chosen, "/cut.html", 0.5));
     QTRY_COMPARE_WITH_TIMEOUT(responder.messages().size(), 1, kEngineTimeout);
     const Dialogs::MessageSeen seen = responder.messages().first();
-    QVERIFY2(seen.prompt.contains("\"cut.bin\"") && seen.prompt.contains("failed"), qPrintable(seen.prompt));
+    // The reason first, then the file on a line of its own.
+    const QStringList lines = seen.prompt.split('\n');
+    QVERIFY2(lines.first().contains("failed") && lines.last() == chosen, qPrintable(seen.prompt));
     QCOMPARE(seen.style & 0x70, int(MsgBoxStyle::Critical));
     QTRY_VERIFY_WITH_TIMEOUT(DownloadWindow::Open().isEmpty(), kEngineTimeout);
     QCOMPARE(entries(m_dir->path()), QStringList());

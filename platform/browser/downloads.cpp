@@ -37,23 +37,42 @@ QWidget* ownerOf(QWebEngineDownloadRequest* request)
     return view ? view->window() : nullptr;
 }
 
-// The name to offer: the engine's suggestion without any folder part.
+// The name to offer: the engine's suggestion, which the server chose, made a
+// plain name in the folder (no folder part of its own).
 QString offeredName(const QWebEngineDownloadRequest* request)
 {
-    const QString name = QFileInfo(request->suggestedFileName()).fileName();
-    return name.isEmpty() ? QStringLiteral("download") : name;
+    QString name = request->suggestedFileName();
+    name.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QChar(0), QLatin1Char('_'));
+    name = name.trimmed();
+    return name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ? QStringLiteral("download")
+                                                                                        : name;
 }
 
-void removeIfPresent(const QString& path)
-{
-    if (QFileInfo(path).isFile())
-        QFile::remove(path);
-}
+// The engine's own file while it writes (it renames it to the file it was
+// given when done).
+QString engineFileOf(const QString& partial) { return partial + QStringLiteral(".download"); }
+
+
 
 // Gives the whole file its name, replacing a file already there in one step.
 bool moveOver(const QString& from, const QString& to)
 {
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+void removeIfPresent(const QString& path)
+{
+    if (!path.isEmpty() && QFileInfo(path).isFile())
+        QFile::remove(path);
+}
+
+// What a download that did not end whole wrote, in whichever of its two names.
+void removePartial(const QString& partial)
+{
+    if (partial.isEmpty())
+        return;
+    removeIfPresent(partial);
+    removeIfPresent(engineFileOf(partial));
 }
 
 QString sizeText(qint64 bytes) { return QLocale().formattedDataSize(bytes); }
@@ -87,7 +106,7 @@ QString PartialPath(const QString& path)
 {
     // Never over a file of the user's that happens to bear the name.
     QString partial = path + QStringLiteral(".part");
-    for (int n = 1; QFileInfo::exists(partial); ++n)
+    for (int n = 1; QFileInfo::exists(partial) || QFileInfo::exists(engineFileOf(partial)); ++n)
         partial = QStringLiteral("%1.%2.part").arg(path).arg(n);
     return partial;
 }
@@ -164,10 +183,16 @@ DownloadWindow::DownloadWindow(QWebEngineDownloadRequest* request, const QString
 DownloadWindow::~DownloadWindow()
 {
     openWindows().removeAll(this);
+    // Whole before the news of it came: it still takes its name.
+    if (!m_ended && m_request && m_request->state() == QWebEngineDownloadRequest::DownloadCompleted) {
+        m_ended = true;
+        if (moveOver(m_partial, m_path))
+            return;
+    }
     if (m_request && !m_request->isFinished())
         m_request->cancel();
     // Gone already when the download ended whole (it took the chosen name).
-    removeIfPresent(m_partial);
+    removePartial(m_partial);
 }
 
 QList<DownloadWindow*> DownloadWindow::Open() { return openWindows(); }
@@ -209,20 +234,22 @@ void DownloadWindow::onStateChanged()
 {
     if (!m_request || m_ended)
         return;
-    const QString& partial = m_partial;
+    const QString partial = m_partial;
     switch (m_request->state()) {
     case QWebEngineDownloadRequest::DownloadCompleted:
         m_ended = true;
         if (!moveOver(partial, m_path)) {
-            removeIfPresent(partial);
-            fail(tr("the finished file could not be given its name"));
+            // Whole, so kept: under the name it arrived with, which is said.
+            m_partial.clear();
+            fail(tr("the finished file could not be given its name; it is kept as %1")
+                     .arg(QDir::toNativeSeparators(partial)));
             return;
         }
         close();
         return;
     case QWebEngineDownloadRequest::DownloadCancelled:
         m_ended = true;
-        removeIfPresent(partial);
+        removePartial(partial);
         close();
         return;
     case QWebEngineDownloadRequest::DownloadInterrupted: {
@@ -243,7 +270,7 @@ void DownloadWindow::cancel()
     m_ended = true;
     if (m_request && !m_request->isFinished())
         m_request->cancel();
-    removeIfPresent(m_partial);
+    removePartial(m_partial);
     close();
 }
 
@@ -252,7 +279,7 @@ void DownloadWindow::endWithFailure(const QString& reason)
     // The engine keeps what it wrote, for resuming; this program does not resume.
     if (m_request && !m_request->isFinished())
         m_request->cancel();
-    removeIfPresent(m_partial);
+    removePartial(m_partial);
     fail(reason);
 }
 
@@ -260,7 +287,9 @@ void DownloadWindow::fail(const QString& reason)
 {
     hide();
     QPointer<DownloadWindow> self(this);
-    MsgBox(tr("The download of \"%1\" failed: %2.").arg(QFileInfo(m_path).fileName(), reason),
+    // The file's name comes from the server: on a line after the first, so
+    // the box never takes it for markup.
+    MsgBox(tr("The download failed: %1.\n\n%2").arg(reason, QDir::toNativeSeparators(m_path)),
            MsgBoxStyle::OKOnly | MsgBoxStyle::Critical, tr("Download"));
     // The box ran its own event loop: the owner may have taken this window along.
     if (self)
