@@ -37,14 +37,17 @@ QByteArray noise(int size, quint32 seed)
 }
 
 // A page that is one link, over the whole view when alone; side by side when
-// there are two.
+// there are two. Its title turns "Ready" once it has drawn a frame: the
+// engine takes no input for a new page before.
 QByteArray linkPage(const QStringList& targets)
 {
     QByteArray body = "<html><head><title>Links</title><style>body{margin:0;display:flex;height:100vh}"
                       "a{flex:1;display:block}</style></head><body>";
     for (const QString& t : targets)
         body += "<a href='" + t.toUtf8() + "'>" + t.toUtf8() + "</a>";
-    return body + "</body></html>";
+    return body
+        + "<script>requestAnimationFrame(() => requestAnimationFrame(() => { document.title = 'Ready'; }));"
+          "</script></body></html>";
 }
 
 QStringList entries(const QString& folder)
@@ -70,9 +73,15 @@ struct PageInWindow {
         window->show();
         if (!QTest::qWaitForWindowExposed(window.get()))
             return false;
+        return open(url);
+    }
+    // Loads url and waits until its page takes clicks.
+    bool open(const QUrl& url)
+    {
         QSignalSpy done(browser.data(), &WebBrowser::DocumentComplete);
         browser->Navigate2(url.toString());
-        return done.wait(kEngineTimeout);
+        return done.wait(kEngineTimeout)
+            && QTest::qWaitFor([this]() { return browser->LocationName() == "Ready"; }, kEngineTimeout);
     }
     // Shows url and clicks its link at x.
     bool showAndClick(const QUrl& url, double x) { return show(url) && click(x); }
@@ -207,9 +216,7 @@ void TestDownloads::cancelInTheDialogDownloadsNothing()
     QVERIFY(DownloadWindow::Open().isEmpty());
     // A round trip through the page: anything the engine would still write
     // has had its turn.
-    QSignalSpy done(p.browser.data(), &WebBrowser::DocumentComplete);
-    p.browser->Navigate2(m_http.url("/cut.html").toString());
-    QVERIFY(done.wait(kEngineTimeout));
+    QVERIFY(p.open(m_http.url("/cut.html")));
     QCOMPARE(entries(Downloads::StartFolder()), downloadsBefore);
     QCOMPARE(entries(m_dir->path()), QStringList());
     QVERIFY(responder.messages().isEmpty());
@@ -310,9 +317,7 @@ void TestDownloads::wholeFileReplacesAChosenOneOnlyAtTheEnd()
 
     // A whole one replaces it.
     responder.queueFile(chosen);
-    QSignalSpy done(p.browser.data(), &WebBrowser::DocumentComplete);
-    p.browser->Navigate2(m_http.url("/attached.html").toString());
-    QVERIFY(done.wait(kEngineTimeout));
+    QVERIFY(p.open(m_http.url("/attached.html")));
     QVERIFY(p.click(0.5));
     QTRY_COMPARE_WITH_TIMEOUT(responder.fileRequests().size(), 2, kEngineTimeout);
     QTRY_VERIFY_WITH_TIMEOUT(DownloadWindow::Open().isEmpty(), kEngineTimeout);
