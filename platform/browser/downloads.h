@@ -7,7 +7,8 @@
 // failure says which file and why. The downloaded file is never opened.
 //
 // The engine writes into a partial file next to the chosen one, named
-// "<file>.part"; only a whole download gets the chosen name (replacing a file
+// "<file>.part" (its own "<file>.part.download" while it writes); only a whole
+// download gets the chosen name (replacing a file
 // the user chose to overwrite at that moment, not before), so a file with the
 // chosen name is never a cut-off one. What was written goes whenever a
 // download does not end whole: Cancel, a failure, its window closed, or the
