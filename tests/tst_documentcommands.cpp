@@ -183,8 +183,14 @@ void TestDocumentCommands::saveAsWritesThePage()
     QVERIFY(asked.filter.contains("*.html"));
     QTRY_VERIFY_WITH_TIMEOUT(fileHolds(archive, "Quokka"), kEngineTimeout);
 
-    // The profile takes a page's own save and nothing else: a download the
-    // page starts is left to be cancelled, and writes no file.
+    // The profile takes a page's own save as it comes; a download the page
+    // starts is asked about first, and the dialog cancelled leaves it
+    // unaccepted: the engine drops it and no file is written.
+    QList<Dialogs::FileRequest> downloadAsks;
+    Dialogs::SetResponder({nullptr, [&](const Dialogs::FileRequest& r) -> std::optional<QString> {
+                               downloadAsks.append(r);
+                               return std::nullopt;
+                           }, nullptr, nullptr});
     QList<QPair<bool, int>> requests;
     QMetaObject::Connection watch = connect(
         WebProfile::Shared(), &QWebEngineProfile::downloadRequested, this, [&](QWebEngineDownloadRequest* r) {
@@ -194,6 +200,8 @@ void TestDocumentCommands::saveAsWritesThePage()
     page.browser->Navigate2(m_http.url("/data.bin").toString());
     QTRY_COMPARE_WITH_TIMEOUT(requests.size(), 1, kEngineTimeout);
     QCOMPARE(requests.first(), qMakePair(false, int(QWebEngineDownloadRequest::DownloadRequested)));
+    QCOMPARE(downloadAsks.size(), 1);
+    QVERIFY(downloadAsks.first().directory.endsWith("/data.bin"));
     QVERIFY(page.browser->ExecWB(WebBrowser::OLECMDID_SAVEAS, WebBrowser::OLECMDEXECOPT_DONTPROMPTUSER,
                                  m_dir->filePath("again.mht")));
     QTRY_COMPARE_WITH_TIMEOUT(requests.size(), 2, kEngineTimeout);

@@ -1,5 +1,7 @@
 #include "platform/browser/webprofile.h"
 
+#include "platform/browser/downloads.h"
+
 #include "platform/system/apppath.h"
 
 #include <QCoreApplication>
@@ -89,12 +91,14 @@ void applyProfileSettings(QWebEngineProfile* profile)
     // Script windows must reach the popup killer: with this off the engine
     // itself drops every window a script opens without a user gesture.
     profile->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
-    // A page's own save (Save As) goes to the file the user chose. Nothing
-    // else is accepted: a download left unanswered is cancelled, so no page
-    // writes files on its own.
+    // A page's own save (Save As) goes to the file the user chose. Any other
+    // download is saved only where the user says (Downloads): one left
+    // unanswered is cancelled, so no page writes files on its own.
     QObject::connect(profile, &QWebEngineProfile::downloadRequested, profile, [](QWebEngineDownloadRequest* request) {
         if (request->isSavePageDownload())
             request->accept();
+        else
+            Downloads::Start(request);
     });
 }
 } // namespace

@@ -99,9 +99,10 @@ std::optional<QString> GetFile(const FileRequest& request)
 {
     if (responder().file)
         return responder().file(request);
+    QWidget* parent = request.owner && request.owner->isVisible() ? request.owner : visibleParent();
     const QString f = request.save
-        ? QFileDialog::getSaveFileName(visibleParent(), request.title, request.directory, request.filter)
-        : QFileDialog::getOpenFileName(visibleParent(), request.title, request.directory, request.filter);
+        ? QFileDialog::getSaveFileName(parent, request.title, request.directory, request.filter)
+        : QFileDialog::getOpenFileName(parent, request.title, request.directory, request.filter);
     if (f.isEmpty())
         return std::nullopt;
     return f;

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+class QWidget;
+
 #include <functional>
 #include <optional>
 
@@ -32,6 +34,9 @@ struct FileRequest {
     QString title;
     QString directory;
     QString filter;
+    // The window the dialog belongs to; when null or hidden, the open dialog,
+    // the active window or the shown main window.
+    QWidget* owner = nullptr;
 };
 
 // A file chosen by the user; std::nullopt when cancelled.

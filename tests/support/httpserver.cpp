@@ -23,13 +23,27 @@ QUrl HttpServer::url(const QString& path) const
 
 void HttpServer::addPage(const QString& path, const QByteArray& body, const QByteArray& contentType)
 {
-    m_pages.insert(path, {body, contentType});
+    m_pages.insert(path, {body, contentType, {}, Ending::Whole, -1});
+}
+
+void HttpServer::addAnswer(const QString& path, const QByteArray& body, const QByteArray& contentType,
+                           const QList<QByteArray>& headers, Ending ending, qint64 declaredLength)
+{
+    m_pages.insert(path, {body, contentType, headers, ending, ending == Ending::Whole ? -1 : declaredLength});
+}
+
+void HttpServer::releaseHeld()
+{
+    for (const QPointer<QTcpSocket>& socket : std::as_const(m_held))
+        if (socket)
+            socket->disconnectFromHost();
+    m_held.clear();
 }
 
 void HttpServer::addProtectedPage(const QString& path, const QByteArray& realm, const QByteArray& user,
                                   const QByteArray& password, const QByteArray& body)
 {
-    m_protected.insert(path, {realm, "Basic " + (user + ':' + password).toBase64(), {body, "text/html; charset=utf-8"}});
+    m_protected.insert(path, {realm, "Basic " + (user + ':' + password).toBase64(), {body, "text/html; charset=utf-8", {}, Ending::Whole, -1}});
 }
 
 void HttpServer::setProxyLogin(const QByteArray& realm, const QByteArray& user, const QByteArray& password)
@@ -118,13 +132,30 @@ void HttpServer::handle(QTcpSocket* socket)
                 page.type = "text/html";
             }
         }
+        // A cut answer is the server going away: a client that comes back
+        // for the rest finds nobody answering.
+        if (page.ending == Ending::Cut && requestCount(req.path) > 1) {
+            socket->disconnectFromHost();
+            return;
+        }
+        const qint64 length = page.declaredLength >= 0 ? page.declaredLength : page.body.size();
         QByteArray response = "HTTP/1.1 " + status + "\r\nContent-Type: " + page.type
-            + "\r\nCache-Control: no-store\r\n" + extraHeaders + "Content-Length: " + QByteArray::number(page.body.size())
-            + "\r\n\r\n";
+            + "\r\nCache-Control: no-store\r\n" + extraHeaders + "Content-Length: " + QByteArray::number(length) + "\r\n";
+        for (const QByteArray& header : std::as_const(page.headers))
+            response += header + "\r\n";
+        response += "\r\n";
         if (req.method != "HEAD")
             response += page.body;
         socket->write(response);
         emit requestReceived(req.path);
+        if (page.ending == Ending::Cut) {
+            socket->disconnectFromHost();
+            return;
+        }
+        if (page.ending == Ending::Hold) {
+            m_held.append(socket);
+            return;
+        }
     }
     socket->setProperty("buffer", buffer);
 }

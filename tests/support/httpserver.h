@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QTcpServer>
 #include <QUrl>
@@ -47,6 +48,18 @@ public:
     // Authentication Required" with a Basic challenge for realm until a
     // request carries user and password.
     void setProxyLogin(const QByteArray& realm, const QByteArray& user, const QByteArray& password);
+    // How an answer ends: whole, cut off (the connection closes before the
+    // announced length, and a later request for the path is closed without
+    // an answer), or held open after the body sent so far until
+    // releaseHeld().
+    enum class Ending { Whole, Cut, Hold };
+    // Serves body for path as addPage does, with more header lines ("Name:
+    // value", e.g. an attachment's Content-Disposition). A cut or held answer
+    // announces declaredLength bytes.
+    void addAnswer(const QString& path, const QByteArray& body, const QByteArray& contentType,
+                   const QList<QByteArray>& headers, Ending ending = Ending::Whole, qint64 declaredLength = -1);
+    // Closes the connections of held answers (the client sees them cut off).
+    void releaseHeld();
 
 signals:
     void requestReceived(const QString& path);
@@ -57,6 +70,9 @@ private:
     struct Page {
         QByteArray body;
         QByteArray type;
+        QList<QByteArray> headers;
+        Ending ending = Ending::Whole;
+        qint64 declaredLength = -1;
     };
     QTcpServer m_server;
     QHash<QString, Page> m_pages;
@@ -70,6 +86,7 @@ private:
     QHash<QString, ProtectedPage> m_protected;
     QByteArray m_proxyRealm;
     QByteArray m_proxyAuthorization;
+    QList<QPointer<QTcpSocket>> m_held;
 };
 
 } // namespace TestSupport
