@@ -227,7 +227,15 @@ frmMain::frmMain() : QMainWindow(nullptr), Form(this)
     MdiArea1->viewport()->installEventFilter(this);
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain()
+{
+    // The documents' windows close while QWidget's destructor runs, when this
+    // is no frame any more: their activation must not reach it.
+    if (MdiArea1)
+        MdiArea1->disconnect(this);
+    if (MdiArea1 && MdiArea1->viewport())
+        MdiArea1->viewport()->removeEventFilter(this);
+}
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event)
 {

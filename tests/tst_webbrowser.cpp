@@ -833,8 +833,8 @@ void TestWebBrowser::pageKeysAndFindBar()
     QTest::keyClick(&b, Qt::Key_F5, Qt::ControlModifier);
     QTest::keyClick(&b, Qt::Key_F5, Qt::ShiftModifier);
     QCOMPARE(s->callNames(), QStringList({"reload", "reload"}));
-    QCOMPARE(s->calls()[0].args, QVariantList({false}));
-    QCOMPARE(s->calls()[1].args, QVariantList({true}));
+    QCOMPARE(s->calls()[0].args, QVariantList{QVariant(false)});
+    QCOMPARE(s->calls()[1].args, QVariantList{QVariant(true)});
 
     // Ctrl+F opens the bar; each change of its text searches; the answer of a
     // search overtaken by a later one is dropped.
