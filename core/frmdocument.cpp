@@ -7,6 +7,7 @@
 #include "core/optionrecords.h"
 #include "core/saveddocuments.h"
 #include "core/strings.h"
+#include "platform/system/soundplayer.h"
 #include "platform/system/userfiles.h"
 #include "platform/widgets/comboex.h"
 #include "platform/browser/doevents.h"
@@ -22,9 +23,7 @@
 
 #include <QApplication>
 #include <QResizeEvent>
-#include <QSoundEffect>
 #include <QTimer>
-#include <QUrl>
 
 namespace {
 frmNavigator* navigator() { return ExistingInstance<frmNavigator>(); }
@@ -545,11 +544,7 @@ void frmDocument::PlayPopupSound()
 {
     if (!OptPopup.PopupPlaySound)
         return;
-    static QSoundEffect* player = nullptr;
-    if (!player)
-        player = new QSoundEffect(qApp);
-    player->setSource(QUrl::fromLocalFile(OptPopup.PopupSoundFile));
-    player->play();
+    SoundPlayer::Play(OptPopup.PopupSoundFile);
 }
 
 void frmDocument::setStatus1(const QString& text)
