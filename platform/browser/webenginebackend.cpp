@@ -5,6 +5,7 @@
 #include "platform/browser/printing.h"
 #include "platform/browser/webprofile.h"
 
+#include <QAction>
 #include <QAuthenticator>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -101,6 +102,9 @@ WebEngineBackend::WebEngineBackend(QWebEngineProfile* profile, QObject* parent) 
     m_interceptor = new Interceptor(this);
     m_page->setUrlRequestInterceptor(m_interceptor);
     m_page->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
+    // The page menu's own "Save page" wrote into the download folder without
+    // asking or saying so; File > Save As asks where.
+    m_page->action(QWebEnginePage::SavePage)->setVisible(false);
     m_view = new QWebEngineView();
     m_view->setPage(m_page);
     // A preview's pages end at the view too; the preview ends its print itself.
