@@ -250,8 +250,9 @@ void Form::checkFramePlacement()
     // The widget keeps the frame it was last moved with; the window asks for the
     // current one. A placement made with the frame of the maximized window (the
     // new frame came after the geometry) is off by the difference.
+    // A placement made before the window was framed is seen to by trackNormalGeometry.
     const QMargins frame = window->frameMargins();
-    if (frame.isNull() || frame == m_placedFrame || window->frameGeometry() == m_normalOuter)
+    if (m_placedFrame.isNull() || frame.isNull() || frame == m_placedFrame || window->frameGeometry() == m_normalOuter)
         return;
     ++m_frameChecks;
     m_settling = true;
