@@ -2,6 +2,7 @@
 
 #include "platform/forms/twips.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
@@ -9,6 +10,8 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
+
+#include <xcb/xproto.h>
 
 namespace {
 QList<Form*>& registry()
@@ -26,6 +29,28 @@ Form* formOfWidget(QWidget* w)
             return f;
     return nullptr;
 }
+
+// The window manager tells a new frame (_NET_FRAME_EXTENTS) by a property of the
+// client window, and Qt raises no event for it. Any property change of a form's
+// window has its placement checked against the frame then known; it is queued so
+// Qt has dropped its old frame margins first.
+class FramePropertyWatch : public QAbstractNativeEventFilter
+{
+public:
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const WId window = reinterpret_cast<const xcb_property_notify_event_t*>(event)->window;
+        for (Form* f : registry())
+            if (f->widget()->isWindow() && f->widget()->internalWinId() == window)
+                QMetaObject::invokeMethod(f->widget(), [f] { f->checkFramePlacement(); }, Qt::QueuedConnection);
+        return false;
+    }
+};
 } // namespace
 
 // Routes the widget's own events to the form's handlers.
@@ -38,6 +63,7 @@ public:
         static bool tracking = false;
         if (!tracking) {
             tracking = true;
+            qApp->installNativeEventFilter(new FramePropertyWatch);
             // Activation among our own windows only: a null focus window means the
             // user switched to another application, which raises nothing.
             QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* now) {
@@ -79,6 +105,7 @@ protected:
             if ((change->oldState() & large) && !(m_form->m_self->windowState() & (large | Qt::WindowMinimized))) {
                 m_form->m_settling = true;
                 m_form->m_placeTries = 0;
+                m_form->m_frameChecks = 0;
             }
             // A minimise is a state change, not a resize, to Qt: the resize handler
             // must see both.
@@ -153,6 +180,7 @@ void Form::Move(int left, int top, int width, int height)
     m_normalOuter = m_givenPixels;
     m_placed = true;
     m_placeTries = 0;
+    m_frameChecks = 0;
     place();
 }
 
@@ -170,6 +198,8 @@ void Form::place()
     const QRect inner = m_self->geometry();
     const int extraW = outer.width() - inner.width();
     const int extraH = outer.height() - inner.height();
+    m_placedFrame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                             outer.bottom() - inner.bottom());
     // Its own geometry events say nothing of where the window manager put it.
     m_placing = true;
     m_self->move(m_normalOuter.topLeft());
@@ -206,6 +236,31 @@ void Form::trackNormalGeometry()
     // The user moved or resized the normal window.
     m_normalOuter = outer;
     m_placed = true;
+}
+
+void Form::checkFramePlacement()
+{
+    if (!m_placed || !m_self->isVisible() || m_unloaded || m_placing || m_frameChecks >= 3)
+        return;
+    if (m_self->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
+    QWindow* window = m_self->windowHandle();
+    if (!window)
+        return;
+    // The widget keeps the frame it was last moved with; the window asks for the
+    // current one. A placement made with the frame of the maximized window (the
+    // new frame came after the geometry) is off by the difference.
+    // A placement made before the window was framed is seen to by trackNormalGeometry.
+    const QMargins frame = window->frameMargins();
+    if (m_placedFrame.isNull() || frame.isNull() || frame == m_placedFrame || window->frameGeometry() == m_normalOuter)
+        return;
+    ++m_frameChecks;
+    m_settling = true;
+    m_placeTries = 0;
+    m_placedFrame = frame;
+    m_placing = true;
+    m_self->setGeometry(m_normalOuter.marginsRemoved(frame));
+    m_placing = false;
 }
 
 void Form::KeepOnScreen()

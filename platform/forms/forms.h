@@ -9,6 +9,7 @@
 // Activation handlers fire only for activation changes among our own windows:
 // switching to another application raises nothing (its return raises nothing
 // either when the same window is active again).
+#include <QMargins>
 #include <QPointer>
 #include <QRect>
 #include <QString>
@@ -62,6 +63,10 @@ public:
     // A window whose normal geometry is off every screen (a stale or hand-edited
     // position) is moved onto the nearest one; its size is kept.
     void KeepOnScreen();
+    // Re-places the normal window when the window manager's frame turned out
+    // other than the one it was placed with (called on its window's property
+    // changes, which is how a new frame is told).
+    void checkFramePlacement();
 
     FormWindowState WindowState() const;
     void SetWindowState(FormWindowState state);
@@ -113,6 +118,11 @@ private:
     // rectangle of its own: the normal geometry is not the user's until it settles.
     bool m_settling = false;
     int m_placeTries = 0;
+    // The window manager's frame the last placement was made with.
+    QMargins m_placedFrame;
+    // Placements redone for a frame learnt late (bounded: a window manager may
+    // keep a rectangle of its own).
+    int m_frameChecks = 0;
     bool m_placing = false;
 };
 
