@@ -63,7 +63,10 @@ public:
         static bool tracking = false;
         if (!tracking) {
             tracking = true;
-            qApp->installNativeEventFilter(new FramePropertyWatch);
+            // One for the process, gone with it (it takes itself off the
+            // application if that still exists).
+            static FramePropertyWatch watch;
+            qApp->installNativeEventFilter(&watch);
             // Activation among our own windows only: a null focus window means the
             // user switched to another application, which raises nothing.
             QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* now) {
