@@ -3,6 +3,7 @@
 // widgets, and the dialog's buttons that act at once: the notes font and colour
 // pickers, the refresh sliders and buttons, the toolbar picture browsers, Load
 // Now and Make default.
+#include "support/typing.h"
 #include "support/testmain.h"
 
 #include "support/framefixture.h"
@@ -83,14 +84,6 @@ void end(frmOptions1* dialog, Ending ending)
 // A check box takes clicks on its box and text only.
 void clickBox(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2)); }
 
-void typeOver(QLineEdit* box, const QString& typed)
-{
-    box->setFocus();
-    box->selectAll();
-    QTest::keyClick(box, Qt::Key_Delete);
-    if (!typed.isEmpty())
-        QTest::keyClicks(box, typed);
-}
 
 // Moves a slider with its keys: Home, then Page Up (5 each) and Right (1 each).
 void slideTo(QSlider* slider, int value)
@@ -503,15 +496,15 @@ void TestApplyOptions::toolbarPictureNotice()
     OptionsStartPage = 6;
     // Changed and changed back before OK: nothing to say.
     QVERIFY(runOptions([](frmOptions1* dialog) {
-        typeOver(dialog->frameSkins->txtToolbarImageLarge, "/pics/other.bmp");
-        typeOver(dialog->frameSkins->txtToolbarImageLarge, "/pics/large.bmp");
+        TestSupport::TypeOver(dialog->frameSkins->txtToolbarImageLarge, "/pics/other.bmp");
+        TestSupport::TypeOver(dialog->frameSkins->txtToolbarImageLarge, "/pics/large.bmp");
         end(dialog, Ending::Ok);
     }));
     QCOMPARE(messagesWith(15005), 0);
     // Changed, then Cancel: the record is as it was.
     OptionsStartPage = 6;
     QVERIFY(runOptions([](frmOptions1* dialog) {
-        typeOver(dialog->frameSkins->txtToolbarImageSmall, "/pics/other.bmp");
+        TestSupport::TypeOver(dialog->frameSkins->txtToolbarImageSmall, "/pics/other.bmp");
         end(dialog, Ending::Cancel);
     }));
     QCOMPARE(messagesWith(15005), 0);

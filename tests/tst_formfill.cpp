@@ -3,6 +3,7 @@
 // the profile becomes and the country table, the Protect switch, the Credit
 // Card gate with the form-data password dialog, and what "form.bin" holds
 // while the card data is protected.
+#include "support/typing.h"
 #include "support/optionsdialog.h"
 #include "support/testmain.h"
 
@@ -59,15 +60,6 @@ int profileMode()
                                                                                           : -1;
 }
 
-// Types over the whole text of a box, as a person replaces it.
-void typeOver(QLineEdit* box, const QString& text)
-{
-    box->setFocus();
-    box->selectAll();
-    QTest::keyClick(box, Qt::Key_Delete);
-    if (!text.isEmpty())
-        QTest::keyClicks(box, text);
-}
 
 // Chooses a list position with the keyboard: Home, then Down.
 void pick(QComboBox* box, int position)
@@ -335,37 +327,37 @@ void TestFormFill::fullProfileRoundTrip()
     clickBox(page->chkAutoFormFill);
     pick(page->title, 4);
     pick(page->sex, 2);
-    typeOver(page->firstname, "Jane");
-    typeOver(page->lastname, "Smith");
-    typeOver(page->phone, "555 0100");
-    typeOver(page->fax, "555 0101");
+    TestSupport::TypeOver(page->firstname, "Jane");
+    TestSupport::TypeOver(page->lastname, "Smith");
+    TestSupport::TypeOver(page->phone, "555 0100");
+    TestSupport::TypeOver(page->fax, "555 0101");
     pick(page->bday, 5);
     pick(page->bmonth, 3);
-    typeOver(page->byear, "1980");
-    typeOver(page->mail, "jane@example.org");
-    typeOver(page->job, "Pilot");
+    TestSupport::TypeOver(page->byear, "1980");
+    TestSupport::TypeOver(page->mail, "jane@example.org");
+    TestSupport::TypeOver(page->job, "Pilot");
     clickTab(page->SSTab1, 1);
     QCOMPARE(page->SSTab1->currentIndex(), 1);
-    typeOver(page->address1, "1 High St");
-    typeOver(page->Address2, "Flat 2");
+    TestSupport::TypeOver(page->address1, "1 High St");
+    TestSupport::TypeOver(page->Address2, "Flat 2");
     pick(page->Country, 222);
-    typeOver(page->City, "London");
-    typeOver(page->State, "Greater London");
-    typeOver(page->ZipCode, "N1 9GU");
+    TestSupport::TypeOver(page->City, "London");
+    TestSupport::TypeOver(page->State, "Greater London");
+    TestSupport::TypeOver(page->ZipCode, "N1 9GU");
     clickTab(page->SSTab1, kCardTab);
     QCOMPARE(page->SSTab1->currentIndex(), kCardTab);
     pick(page->CardType, 6);
-    typeOver(page->CardNumber, kCard);
-    typeOver(page->ValidCode, kCode);
+    TestSupport::TypeOver(page->CardNumber, kCard);
+    TestSupport::TypeOver(page->ValidCode, kCode);
     pick(page->ExpMonth, 9);
-    typeOver(page->ExpYear, "2029");
-    typeOver(page->UserName, "jsmith");
-    typeOver(page->Bank, "First Bank");
+    TestSupport::TypeOver(page->ExpYear, "2029");
+    TestSupport::TypeOver(page->UserName, "jsmith");
+    TestSupport::TypeOver(page->Bank, "First Bank");
     clickTab(page->SSTab1, 3);
-    typeOver(page->Custom[0], "nickname");
-    typeOver(page->Value[0], "JJ");
-    typeOver(page->Custom[2], "phone");
-    typeOver(page->Value[2], "other");
+    TestSupport::TypeOver(page->Custom[0], "nickname");
+    TestSupport::TypeOver(page->Value[0], "JJ");
+    TestSupport::TypeOver(page->Custom[2], "phone");
+    TestSupport::TypeOver(page->Value[2], "other");
     ok();
     QVERIFY(AutoFormFill);
     QVERIFY(m_responder->messages().isEmpty());
@@ -459,8 +451,8 @@ void TestFormFill::partialProfiles()
     QFETCH(QString, last);
     QFETCH(QString, fullname);
     FormPage* page = open()->frameForm;
-    typeOver(page->firstname, first);
-    typeOver(page->lastname, last);
+    TestSupport::TypeOver(page->firstname, first);
+    TestSupport::TypeOver(page->lastname, last);
     ok();
     QCOMPARE(stored("fullname"), fullname);
     QCOMPARE(stored("full_name"), fullname);
@@ -486,10 +478,10 @@ void TestFormFill::customRows()
 {
     FormPage* page = open()->frameForm;
     clickTab(page->SSTab1, 3);
-    typeOver(page->Custom[0], "phone");
-    typeOver(page->Value[0], "from the row");
-    typeOver(page->Custom[4], "empty_value");
-    typeOver(page->Value[5], "no name");
+    TestSupport::TypeOver(page->Custom[0], "phone");
+    TestSupport::TypeOver(page->Value[0], "from the row");
+    TestSupport::TypeOver(page->Custom[4], "empty_value");
+    TestSupport::TypeOver(page->Value[5], "no name");
     ok();
     QCOMPARE(SettingsKeys::CustomFormField.readAt(4), QString("empty_value"));
     QCOMPARE(GetSetting("Settings", "CustomFormField5", "<missing>"), QString());
@@ -526,8 +518,8 @@ void TestFormFill::protectRefusals()
     QFETCH(int, message);
     FormPage* page = open()->frameForm;
     clickTab(page->SSTab1, kCardTab);
-    typeOver(page->Password, password);
-    typeOver(page->Confirm, confirm);
+    TestSupport::TypeOver(page->Password, password);
+    TestSupport::TypeOver(page->Confirm, confirm);
     clickBox(page->Protect);
     QVERIFY(!page->Protect->isChecked());
     QCOMPARE(m_responder->messages().size(), 1);
@@ -546,8 +538,8 @@ void TestFormFill::protectAcceptsBlanksAndWritesAtOnce()
 {
     FormPage* page = open()->frameForm;
     clickTab(page->SSTab1, kCardTab);
-    typeOver(page->Password, "   ");
-    typeOver(page->Confirm, "   ");
+    TestSupport::TypeOver(page->Password, "   ");
+    TestSupport::TypeOver(page->Confirm, "   ");
     clickBox(page->Protect);
     QVERIFY(page->Protect->isChecked());
     QVERIFY(m_responder->messages().isEmpty());
@@ -585,15 +577,15 @@ void TestFormFill::protectAcceptsBlanksAndWritesAtOnce()
 void TestFormFill::protectedProfile(const QString& password)
 {
     FormPage* page = open()->frameForm;
-    typeOver(page->firstname, "Jane");
+    TestSupport::TypeOver(page->firstname, "Jane");
     clickTab(page->SSTab1, kCardTab);
     pick(page->CardType, 1);
-    typeOver(page->CardNumber, kCard);
-    typeOver(page->ValidCode, kCode);
+    TestSupport::TypeOver(page->CardNumber, kCard);
+    TestSupport::TypeOver(page->ValidCode, kCode);
     pick(page->ExpMonth, 4);
-    typeOver(page->Bank, "First Bank");
-    typeOver(page->Password, password);
-    typeOver(page->Confirm, password);
+    TestSupport::TypeOver(page->Bank, "First Bank");
+    TestSupport::TypeOver(page->Password, password);
+    TestSupport::TypeOver(page->Confirm, password);
     clickBox(page->Protect);
     QVERIFY(page->Protect->isChecked());
     ok();
@@ -606,9 +598,9 @@ void TestFormFill::protectOnTheCardTabThenLeave()
 {
     FormPage* page = open()->frameForm;
     clickTab(page->SSTab1, kCardTab);
-    typeOver(page->CardNumber, kCard);
-    typeOver(page->Password, "pw");
-    typeOver(page->Confirm, "pw");
+    TestSupport::TypeOver(page->CardNumber, kCard);
+    TestSupport::TypeOver(page->Password, "pw");
+    TestSupport::TypeOver(page->Confirm, "pw");
     clickBox(page->Protect);
     QVERIFY(page->Protect->isChecked());
     QCOMPARE(page->SSTab1->currentIndex(), kCardTab);
@@ -745,16 +737,16 @@ void TestFormFill::protectThenCancelStillUnlocks()
     // A profile with card data, unprotected.
     FormPage* page = open()->frameForm;
     clickTab(page->SSTab1, kCardTab);
-    typeOver(page->CardNumber, kCard);
-    typeOver(page->ValidCode, kCode);
+    TestSupport::TypeOver(page->CardNumber, kCard);
+    TestSupport::TypeOver(page->ValidCode, kCode);
     ok();
     QVERIFY(profileBytes().contains(kCard.toUtf8()));
 
     // Protect, then Cancel: the file is re-keyed at once all the same.
     page = open()->frameForm;
     clickTab(page->SSTab1, kCardTab);
-    typeOver(page->Password, "s3cret");
-    typeOver(page->Confirm, "s3cret");
+    TestSupport::TypeOver(page->Password, "s3cret");
+    TestSupport::TypeOver(page->Confirm, "s3cret");
     clickBox(page->Protect);
     QVERIFY(page->Protect->isChecked());
     cancel();
@@ -783,8 +775,8 @@ void TestFormFill::lockedOkKeepsTheCardBlock()
     QVERIFY(block.size() > 60);
 
     FormPage* page = open()->frameForm;
-    typeOver(page->firstname, "Janet");
-    typeOver(page->Bank, "First Bank");
+    TestSupport::TypeOver(page->firstname, "Janet");
+    TestSupport::TypeOver(page->Bank, "First Bank");
     ok();
     const QByteArray after = profileBytes();
     QVERIFY(after != before);

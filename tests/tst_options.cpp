@@ -1,6 +1,7 @@
 // The options dialog over a real frame: opening on a start page, page switching
 // by clicks and arrow keys, every page's loader and saver against its record,
 // the OK chain with its refusals, Cancel, custom links and the black list.
+#include "support/typing.h"
 #include "support/optionsdialog.h"
 #include "support/testmain.h"
 
@@ -210,15 +211,7 @@ void typeAtEnd(QLineEdit* box, const QString& text)
     QTest::keyClicks(box, text);
 }
 
-// Selects the whole text of a box and types over it (nothing typed: deleted).
-void typeOver(QLineEdit* box, const QString& text)
-{
-    box->setFocus();
-    box->selectAll();
-    QTest::keyClick(box, Qt::Key_Delete);
-    if (!text.isEmpty())
-        QTest::keyClicks(box, text);
-}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Ending)
@@ -520,7 +513,7 @@ void TestOptions::cancelWritesNothing()
     dialog->ShowPage(8);
     click(dialog->frameContent->chkVideo);
     dialog->ShowPage(10);
-    typeOver(dialog->framePopup->txtBlackList, "blocked");
+    TestSupport::TypeOver(dialog->framePopup->txtBlackList, "blocked");
     QTest::mouseClick(dialog->framePopup->btnAdd, Qt::LeftButton);
     endDialog(dialog, ending);
     QVERIFY(m_dialog->IsClosed());
@@ -538,8 +531,8 @@ void TestOptions::generalRefusalStopsChain()
     GeneralPage* general = dialog->frameGeneral;
     click(general->optAsk2Load[3]);
     click(general->chkAutoSave);
-    typeOver(general->txtPassword, "one");
-    typeOver(general->txtConfirm, "two");
+    TestSupport::TypeOver(general->txtPassword, "one");
+    TestSupport::TypeOver(general->txtConfirm, "two");
     dialog->ShowPage(8);
     QTest::mouseClick(dialog->btnOk, Qt::LeftButton);
     QCOMPARE(m_responder->messages().size(), 1);
@@ -575,7 +568,7 @@ void TestOptions::popupRefusalStopsChain()
     dialog->ShowPage(10);
     PopupPage* popup = dialog->framePopup;
     QVERIFY(popup->txtPopupSndFile->isEnabled());
-    typeOver(popup->txtPopupSndFile, "");
+    TestSupport::TypeOver(popup->txtPopupSndFile, "");
     QTest::mouseClick(popup->lstBlackList, Qt::LeftButton,{}, popup->lstBlackList->visualItemRect(popup->lstBlackList->item(0)).center());
     QTest::mouseClick(popup->btnRemove, Qt::LeftButton);
     dialog->ShowPage(3);
@@ -623,9 +616,9 @@ void TestOptions::trayPassword()
     QCOMPARE(general->txtPassword->text(), general->txtConfirm->text());
     QCOMPARE(general->txtPassword->echoMode(), QLineEdit::Password);
     if (password != "<untouched>")
-        typeOver(general->txtPassword, password);
+        TestSupport::TypeOver(general->txtPassword, password);
     if (confirm != "<untouched>")
-        typeOver(general->txtConfirm, confirm);
+        TestSupport::TypeOver(general->txtConfirm, confirm);
     if (!trayOn) {
         click(general->chkMinimize2Tray);
         QVERIFY(!general->txtPassword->isEnabled());
@@ -818,7 +811,7 @@ void TestOptions::customLinksAddAndEdit()
             QCOMPARE(link.txtName->text(), QString());
             QCOMPARE(link.txtURL->text(), QString("http://"));
         }
-        typeOver(link.txtName, "Mine");
+        TestSupport::TypeOver(link.txtName, "Mine");
         typeAtEnd(link.txtURL, "mine.test/");
         if (press)
             QTest::mouseClick(link.btnOK, Qt::LeftButton);
@@ -924,7 +917,7 @@ void TestOptions::blackListBlockAndUnblock()
     QListWidget* list = popup->lstBlackList;
     QCOMPARE(list->count(), 2);
     QVERIFY(!popup->btnAdd->isEnabled());
-    typeOver(popup->txtBlackList, " spam ");
+    TestSupport::TypeOver(popup->txtBlackList, " spam ");
     QVERIFY(popup->btnAdd->isEnabled());
     QTest::mouseClick(popup->btnAdd, Qt::LeftButton);
     QCOMPARE(popup->txtBlackList->selectedText(), QString(" spam "));
@@ -963,7 +956,7 @@ void TestOptions::soundFileBrowse()
     QCOMPARE(m_responder->fileRequests().first().filter, QString("Sound Files (*.wav)"));
     QVERIFY(!m_responder->fileRequests().first().save);
     // A path of one blank is accepted.
-    typeOver(popup->txtPopupSndFile, " ");
+    TestSupport::TypeOver(popup->txtPopupSndFile, " ");
     QTest::mouseClick(dialog->btnOk, Qt::LeftButton);
     QVERIFY(m_responder->messages().isEmpty());
     QCOMPARE(OptPopup.PopupSoundFile, QString(" "));
@@ -1054,7 +1047,7 @@ void TestOptions::enterInABoxIsOk()
     QCOMPARE(OptSites.SitesNews, QString("http://news.test/x"));
 
     dialog = open(10);
-    typeOver(dialog->framePopup->txtBlackList, "blocked");
+    TestSupport::TypeOver(dialog->framePopup->txtBlackList, "blocked");
     QTest::keyClick(dialog->framePopup->txtBlackList, Qt::Key_Return);
     QVERIFY(dialog->IsClosed());
     QCOMPARE(OptPopup.BlacklistCount, int16_t(2));
@@ -1096,7 +1089,7 @@ void TestOptions::popupRefusalWithDisabledBox()
 {
     frmOptions1* dialog = open(10);
     PopupPage* popup = dialog->framePopup;
-    typeOver(popup->txtPopupSndFile, "");
+    TestSupport::TypeOver(popup->txtPopupSndFile, "");
     click(popup->chkEnablePopupKiller);
     QVERIFY(!popup->txtPopupSndFile->isEnabled());
     QTest::mouseClick(dialog->btnOk, Qt::LeftButton);
