@@ -133,8 +133,7 @@ void TestBars::init()
     OpenDocumentCount = 0;
     AppPaths::SeedSharedAssets();
     // No page of its own at start.
-    SaveSetting("General", "SaveDocumentOnExit", "True");
-    TestSupport::SeedQuietStart();
+    TestSupport::SeedQuietStart({{"General", "SaveDocumentOnExit", "True"}});
     m_responder = new TestSupport::DialogResponder;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/storage/settingsstore.h"
 #include "support/httpserver.h"
 #include "support/launcher.h"
+#include "support/settingsseed.h"
 
 #include <QFileInfo>
 #include <QMutex>
@@ -286,15 +287,11 @@ void TestCrashSafety::initTestCase()
 // page rewrites the saved list, and the exit writes everything.
 void TestCrashSafety::seed(const QString& roundEntry)
 {
-    SaveSetting("Settings", "FirstTime", "False");
-    SaveSetting("General", "SaveDocumentOnExit", "True");
-    SaveSetting("General", "LoadAction", "1");
-    SaveSetting("General", "MinimizeToTray", "False");
-    SaveSetting("Popup", "PopupKillerEnable", "True");
-    SaveSetting("Settings", "DocumentCount", QString::number(kDocs));
-    for (int i = 1; i <= kDocs; ++i)
-        SaveSetting("Settings", QString("Document%1").arg(i), m_docs[i - 1]);
-    QVERIFY(SettingsStore::Sync());
+    QVERIFY(SeedLaterStart(QList<StoredSetting>{{"General", "SaveDocumentOnExit", "True"},
+                                                {"General", "LoadAction", "1"},
+                                                {"General", "MinimizeToTray", "False"},
+                                                {"Popup", "PopupKillerEnable", "True"}} +
+                           SavedList(m_docs)));
     QFile f(AppPath() + "/blacklist.qvr");
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(joined(blacklistEntries(roundEntry), "\n"));

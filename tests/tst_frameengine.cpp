@@ -17,6 +17,7 @@
 #include "platform/browser/webbrowser.h"
 #include "support/framefixture.h"
 #include "support/httpserver.h"
+#include "support/settingsseed.h"
 #include "support/launcher.h"
 
 #include <QDir>
@@ -68,10 +69,7 @@ void TestFrameEngine::initTestCase()
     QVERIFY(m_http.start());
     for (const char* p : {"A", "B", "C"})
         m_http.addPage(QString("/%1").arg(p), QString("<html><head><title>%1</title></head><body>%1</body></html>").arg(p).toUtf8());
-    SaveSetting("Settings", "FirstTime", "False");
-    SaveSetting("General", "LoadAction", "3");
-    SaveSetting("General", "MinimizeToTray", "False");
-    SettingsStore::Sync();
+    SeedQuietStart();
 }
 
 void TestFrameEngine::travelLogMenus()

@@ -4,9 +4,9 @@
 #include "core/maincode.h"
 #include "platform/system/handover.h"
 #include "platform/system/instancefolder.h"
-#include "platform/storage/settingsstore.h"
 #include "support/httpserver.h"
 #include "support/launcher.h"
+#include "support/settingsseed.h"
 
 #include <QSet>
 
@@ -31,10 +31,8 @@ void TestHandOverAbuse::manyStartsAndBadClients()
 {
     HttpServer http;
     QVERIFY(http.start());
-    SaveSetting("Settings", "FirstTime", "False");
     // No start-up question about the pages kept from the last run.
-    SaveSetting("General", "LoadAction", "3");
-    SettingsStore::Sync();
+    SeedLaterStart({{"General", "LoadAction", "3"}});
     auto first = startProgram({});
     const QString sock =
         *InstanceFolder::Path() + "/" + MainCode::kWindowProperty + "." + QString::number(first->processId());

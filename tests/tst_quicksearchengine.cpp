@@ -7,10 +7,10 @@
 #include "core/globals.h"
 #include "interface/frmqsearch.h"
 #include "platform/browser/webbrowser.h"
-#include "platform/storage/settingsstore.h"
 #include "platform/widgets/comboex.h"
 #include "support/framefixture.h"
 #include "support/httpserver.h"
+#include "support/settingsseed.h"
 
 #include <QLineEdit>
 
@@ -37,10 +37,7 @@ void TestQuickSearchEngine::initTestCase()
                    "<html><head><title>Web results</title></head><body>web</body></html>");
     m_http.addPage("/groups?hl=en&lr=&ie=UTF-8&oe=UTF-8&tab=nf&q=c%2B%2B+%26+more&sa=N&tab=fg",
                    "<html><head><title>Group results</title></head><body>groups</body></html>");
-    SaveSetting("Settings", "FirstTime", "False");
-    SaveSetting("General", "LoadAction", "3");
-    SaveSetting("General", "MinimizeToTray", "False");
-    SettingsStore::Sync();
+    SeedQuietStart();
 }
 
 void TestQuickSearchEngine::searchOpensOneTab_data()

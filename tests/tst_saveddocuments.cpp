@@ -204,10 +204,9 @@ void TestSavedDocuments::roundTrip()
     for (int i = 1; i <= 3; ++i)
         QCOMPARE(storedAddress(i), pages[i - 1]);
     // Written through to the file, not only held in memory.
-    QSettings file(SettingsStore::FilePath(), QSettings::IniFormat);
-    const QString section = QString::fromLatin1(SettingsKeys::Document.section);
-    QCOMPARE(file.value(section + '/' + SettingsKeys::DocumentCount.name).toString(), QString("3"));
-    QCOMPARE(file.value(section + '/' + SettingsKeys::Document.nameAt(2)).toString(), pages[1]);
+    QCOMPARE(TestSupport::StoredInFile(SettingsKeys::DocumentCount.section, SettingsKeys::DocumentCount.name),
+             QString("3"));
+    QCOMPARE(TestSupport::StoredInFile(SettingsKeys::Document.section, SettingsKeys::Document.nameAt(2)), pages[1]);
     QCOMPARE(loadAll(), pages);
 }
 
@@ -270,11 +269,10 @@ void TestSavedDocuments::pagesFinishingTogetherShareOneSave()
     frmNavigator* nav = frmNavigator::Default();
     QVERIFY(nav);
     const auto onDisk = [] {
-        QSettings file(SettingsStore::FilePath(), QSettings::IniFormat);
-        const QString section = QString::fromLatin1(SettingsKeys::Document.section);
-        QStringList list{file.value(section + '/' + SettingsKeys::DocumentCount.name, kAbsent).toString()};
+        using TestSupport::StoredInFile;
+        QStringList list{StoredInFile(SettingsKeys::DocumentCount.section, SettingsKeys::DocumentCount.name, kAbsent)};
         for (int i = 1; i <= 2; ++i)
-            list << file.value(section + '/' + SettingsKeys::Document.nameAt(i), kAbsent).toString();
+            list << StoredInFile(SettingsKeys::Document.section, SettingsKeys::Document.nameAt(i), kAbsent);
         return list;
     };
 

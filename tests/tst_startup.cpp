@@ -7,14 +7,13 @@
 #include "platform/system/instancefolder.h"
 #include "platform/forms/msgbox.h"
 #include "platform/system/namedmutex.h"
-#include "platform/storage/settingsstore.h"
 #include "support/httpserver.h"
 #include "support/launcher.h"
+#include "support/settingsseed.h"
 
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
-#include <QSettings>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QWindow>
@@ -79,11 +78,9 @@ private:
 
 void TestStartup::init()
 {
-    // Not the very first start, which would open only the quick tour.
-    SaveSetting("Settings", "FirstTime", "False");
-    // No start-up question about the pages kept from the last run.
-    SaveSetting("General", "LoadAction", "3");
-    SettingsStore::Sync();
+    // Not the very first start, which would open only the quick tour, and no
+    // start-up question about the pages kept from the last run.
+    SeedLaterStart({{"General", "LoadAction", "3"}});
     if (!m_http.port())
         QVERIFY(m_http.start());
 }
@@ -200,22 +197,15 @@ void TestStartup::addressOpensBesideTheSavedSession()
     const QStringList pages{"/kept1.html", "/kept2.html", "/given.html"};
     for (const QString& path : pages)
         m_http.addPage(path, "<html><head><title>" + path.mid(1).toUtf8() + "</title></head><body>p</body></html>");
-    SaveSetting("General", "SaveDocumentOnExit", "True");
-    SaveSetting("General", "LoadAction", "1");
-    SaveSetting("Settings", "DocumentCount", "2");
-    SaveSetting("Settings", "Document1", kept[0]);
-    SaveSetting("Settings", "Document2", kept[1]);
-    SettingsStore::Sync();
+    SeedLaterStart(QList<StoredSetting>{{"General", "SaveDocumentOnExit", "True"}, {"General", "LoadAction", "1"}} +
+                   SavedList(kept));
 
     auto first = startProgram({given});
     for (const QString& path : pages)
         QTRY_VERIFY_WITH_TIMEOUT(m_http.wasRequested(path), 60000);
     // The saves after each completed page keep the whole session: the saved
     // pages in their order, then the address, opened last (the active tab).
-    const auto stored = [](const QString& key) {
-        QSettings file(SettingsStore::FilePath(), QSettings::IniFormat);
-        return file.value("Settings/" + key).toString();
-    };
+    const auto stored = [](const QString& key) { return StoredInFile("Settings", key); };
     QTRY_COMPARE_WITH_TIMEOUT(stored("DocumentCount"), QString("3"), 60000);
     QCOMPARE(stored("Document1"), kept[0]);
     QCOMPARE(stored("Document2"), kept[1]);
@@ -225,8 +215,7 @@ void TestStartup::addressOpensBesideTheSavedSession()
     QCOMPARE(stored("DocumentCount"), QString("3"));
 
     // The next tests start without a saved session.
-    SaveSetting("Settings", "DocumentCount", "0");
-    SettingsStore::Sync();
+    SeedLaterStart(SavedList({}));
 }
 
 void TestStartup::sigtermRunsTheUnload()

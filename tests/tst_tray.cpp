@@ -118,12 +118,7 @@ void TestTray::init()
 {
     TestSupport::resetHome();
     OptGeneral = {};
-    SaveSetting("Settings", "FirstTime", "False");
-    SaveSetting("General", "SaveDocumentOnExit", "False");
-    SaveSetting("General", "LoadAction", "3");
-    SaveSetting("General", "MinimizeToTray", "True");
-    SaveSetting("Skins", "CurrentSkin", "none");
-    SettingsStore::Sync();
+    TestSupport::SeedQuietStart({{"General", "SaveDocumentOnExit", "False"}, {"General", "MinimizeToTray", "True"}});
     m_host = new FakeHost;
     TrayHost::SetHost(m_host);
     m_responder = new TestSupport::DialogResponder;

@@ -5,13 +5,11 @@
 
 #include "core/maincode.h"
 #include "platform/system/instancefolder.h"
-#include "platform/storage/settingsstore.h"
 #include "support/httpserver.h"
 #include "support/launcher.h"
 #include "support/settingsseed.h"
 #include "support/x11display.h"
 
-#include <QSettings>
 
 using namespace TestSupport;
 
@@ -27,12 +25,6 @@ void seedSettings(const QList<StoredSetting>& values)
 {
     ClearSettings();
     SeedLaterStart(values);
-}
-
-QString storedSetting(const QString& key)
-{
-    QSettings file(SettingsStore::FilePath(), QSettings::IniFormat);
-    return file.value(key).toString();
 }
 
 // The titles of the windows of the process that are on the screen.
@@ -84,12 +76,11 @@ void TestX11Startup::endOfSessionWhileAStartQuestionIsOpen()
     QFETCH(QString, question);
     X11Display display;
     QVERIFY(display.start(true));
-    QList<StoredSetting> values{{"Settings", "DocumentCount", "1"},
-                                         {"Settings", "Document1", m_http.url("/kept.html").toString()}};
+    QList<StoredSetting> values = SavedList({m_http.url("/kept.html").toString()});
     if (!skin.isEmpty())
         values.append({"Skins", "CurrentSkin", skin});
     seedSettings(values);
-    QVERIFY(storedSetting("Settings/MainWidth").isEmpty());
+    QVERIFY(StoredInFile("Settings", "MainWidth").isEmpty());
 
     auto program = startProgram({}, display.environment());
     const QString dialog = display.waitForWindow(question, 120000);
@@ -107,12 +98,12 @@ void TestX11Startup::endOfSessionWhileAStartQuestionIsOpen()
     QCOMPARE(program->exitStatus(), QProcess::NormalExit);
     QCOMPARE(program->exitCode(), 0);
     // The unload ran: it wrote the frame's settings and freed the instance folder.
-    QVERIFY(!storedSetting("Settings/MainWidth").isEmpty());
+    QVERIFY(!StoredInFile("Settings", "MainWidth").isEmpty());
     QVERIFY(!QFileInfo::exists(socketOf(program->processId())));
     QVERIFY(!m_http.wasRequested("/kept.html"));
     // The saved session was never shown, so the exit kept it as it was.
-    QCOMPARE(storedSetting("Settings/DocumentCount"), QString("1"));
-    QCOMPARE(storedSetting("Settings/Document1"), m_http.url("/kept.html").toString());
+    QCOMPARE(StoredInFile("Settings", "DocumentCount"), QString("1"));
+    QCOMPARE(StoredInFile("Settings", "Document1"), m_http.url("/kept.html").toString());
     QVERIFY2(alone, qPrintable("shown beside the question: " + shown.join(" | ")));
 }
 
@@ -160,9 +151,8 @@ void TestX11Startup::addressGivenWithTheLoadQuestion()
 {
     X11Display display;
     QVERIFY(display.start(true));
-    seedSettings({{"Settings", "DocumentCount", "1"},
-                  {"Settings", "Document1", m_http.url("/kept.html").toString()},
-                  {"Sites", "SitesHome1", m_http.url("/home.html").toString()}});
+    seedSettings(SavedList({m_http.url("/kept.html").toString()}) +
+                 QList<StoredSetting>{{"Sites", "SitesHome1", m_http.url("/home.html").toString()}});
     m_http.addPage("/given.html", "<html><head><title>Given page</title></head><body>given</body></html>");
     m_http.addPage("/home.html", "<html><head><title>Home page</title></head><body>home</body></html>");
     const int keptBefore = m_http.requestCount("/kept.html");
@@ -184,9 +174,9 @@ void TestX11Startup::addressGivenWithTheLoadQuestion()
     display.focus(frame);
     display.key("alt+Home");
     QTRY_VERIFY_WITH_TIMEOUT(m_http.wasRequested("/home.html"), 60000);
-    QTRY_COMPARE_WITH_TIMEOUT(storedSetting("Settings/Document2"), m_http.url("/home.html").toString(), 60000);
-    QCOMPARE(storedSetting("Settings/DocumentCount"), QString("2"));
-    QCOMPARE(storedSetting("Settings/Document1"), m_http.url("/kept.html").toString());
+    QTRY_COMPARE_WITH_TIMEOUT(StoredInFile("Settings", "Document2"), m_http.url("/home.html").toString(), 60000);
+    QCOMPARE(StoredInFile("Settings", "DocumentCount"), QString("2"));
+    QCOMPARE(StoredInFile("Settings", "Document1"), m_http.url("/kept.html").toString());
     stopProgram(program.get(), 30000);
     QCOMPARE(program->exitCode(), 0);
 }
