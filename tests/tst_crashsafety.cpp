@@ -275,7 +275,7 @@ void TestCrashSafety::initTestCase()
     QVERIFY(m_http.start());
     for (int i = 1; i <= kDocs; ++i) {
         const QString path = QString("/doc%1").arg(i);
-        m_http.addPage(path, QString("<html><head><title>Doc %1</title></head><body>%1</body></html>").arg(i).toUtf8());
+        m_http.addPage(path, HtmlPage(QString("Doc %1").arg(i), QString::number(i)));
         m_docs << m_http.url(path).toString();
     }
     // The program's own folders exist before anything watches them.
@@ -349,7 +349,7 @@ void TestCrashSafety::killedWhileWriting()
     // What this run is given to save, and the black list it is to write back.
     const int round = ++m_round;
     const QString newUrl = m_http.url(QString("/new%1").arg(round)).toString();
-    m_http.addPage(QUrl(newUrl).path(), "<html><head><title>New</title></head><body>new</body></html>");
+    m_http.addPage(QUrl(newUrl).path(), HtmlPage("New", "new"));
     const QString entry = QString("round%1.example").arg(round);
     seed(entry);
     if (QTest::currentTestFailed())
@@ -411,7 +411,7 @@ void TestCrashSafety::cleanExitWritesTheNewVersion()
     // After all those kills the next start works, and its exit writes what it
     // was given: the handed-over page, and the black list in its own form.
     const QString newUrl = m_http.url("/last").toString();
-    m_http.addPage("/last", "<html><head><title>Last</title></head><body>last</body></html>");
+    m_http.addPage("/last", HtmlPage("Last", "last"));
     seed("last.example");
     KillAtSave settingsSaves(configFolder(), QFileInfo(SettingsStore::FilePath()).fileName());
     auto p = startAndHandOver(newUrl, settingsSaves);

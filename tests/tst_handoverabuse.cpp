@@ -59,7 +59,7 @@ void TestHandOverAbuse::manyStartsAndBadClients()
     std::vector<std::unique_ptr<QProcess>> later;
     for (int i = 0; i < kStarts; ++i) {
         const QString path = QString("/page%1.html").arg(i);
-        http.addPage(path, QString("<html><head><title>P%1</title></head><body>%1</body></html>").arg(i).toUtf8());
+        http.addPage(path, HtmlPage(QString("P%1").arg(i), QString::number(i)));
         later.push_back(startProgram({http.url(path).toString()}));
     }
     for (auto& p : later) {

@@ -47,7 +47,7 @@ void TestHistoryEngine::initTestCase()
     m_http.addPage("/set", "<html><head><title>Set</title><script>document.cookie = 'kept=yes; max-age=3600; path=/';"
                            "</script></head><body>set</body></html>");
     for (const char* p : {"/check1", "/check2", "/visited"})
-        m_http.addPage(p, QString("<html><head><title>Page %1</title></head><body>x</body></html>").arg(p).toUtf8());
+        m_http.addPage(p, HtmlPage(QString("Page %1").arg(p), "x"));
     SeedQuietStart();
     m_responder = new DialogResponder;
 }

@@ -33,8 +33,7 @@ private:
 void TestMenusEngine::initTestCase()
 {
     QVERIFY(m_http.start());
-    m_http.addPage("/page", "<html><head><title>Marked</title></head>"
-                            "<body><p class=\"marker\">Seen in the source</p></body></html>");
+    m_http.addPage("/page", HtmlPage("Marked", "<p class=\"marker\">Seen in the source</p>"));
     SeedQuietStart();
 }
 

@@ -34,9 +34,9 @@ void TestQuickSearchEngine::initTestCase()
     const QString host = m_http.url("").toString(QUrl::StripTrailingSlash);
     frmQSearch::SetSearchHosts({host, host});
     m_http.addPage("/search?hl=en&lr=&ie=UTF-8&oe=UTF-8&q=c%2B%2B+%26+more",
-                   "<html><head><title>Web results</title></head><body>web</body></html>");
+                   HtmlPage("Web results", "web"));
     m_http.addPage("/groups?hl=en&lr=&ie=UTF-8&oe=UTF-8&tab=nf&q=c%2B%2B+%26+more&sa=N&tab=fg",
-                   "<html><head><title>Group results</title></head><body>groups</body></html>");
+                   HtmlPage("Group results", "groups"));
     SeedQuietStart();
 }
 

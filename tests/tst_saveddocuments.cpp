@@ -172,8 +172,8 @@ void TestSavedDocuments::loadOneAndTwo(frmDocument& one, frmDocument& two)
 void TestSavedDocuments::initTestCase()
 {
     QVERIFY(m_server.start());
-    m_server.addPage("/one", "<html><head><title>One</title></head><body>1</body></html>");
-    m_server.addPage("/two", "<html><head><title>Two</title></head><body>2</body></html>");
+    m_server.addPage("/one", TestSupport::HtmlPage("One", "1"));
+    m_server.addPage("/two", TestSupport::HtmlPage("Two", "2"));
 }
 
 void TestSavedDocuments::init()

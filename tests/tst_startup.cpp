@@ -90,7 +90,7 @@ void TestStartup::laterStartHandsOverAndExits()
     auto first = startFirstInstance();
     QCOMPARE(first->state(), QProcess::Running);
     QVERIFY(QFileInfo::exists(socketOf(first->processId())));
-    m_http.addPage("/handed.html", "<html><head><title>Handed</title></head><body>over</body></html>");
+    m_http.addPage("/handed.html", HtmlPage("Handed", "over"));
 
     // Plugin loading is logged; a later start must load no platform plugin at all.
     // The loader logs every library it maps: none of Qt Gui, Widgets or the engine.
@@ -160,7 +160,7 @@ void TestStartup::laterStartTakesOverWhenTheStartingInstanceEnds()
     auto loading = std::make_unique<NamedMutex>();
     QCOMPARE(loading->Acquire(MainCode::kMutexName), NamedMutex::Result::Acquired);
     const QString marker = placeStaleSocket();
-    m_http.addPage("/taken-over.html", "<html><head><title>Taken</title></head><body>own</body></html>");
+    m_http.addPage("/taken-over.html", HtmlPage("Taken", "own"));
     auto later = startProgram({m_http.url("/taken-over.html").toString()});
     QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(marker), 30000);
     QCOMPARE(later->state(), QProcess::Running);
@@ -181,7 +181,7 @@ void TestStartup::killedInstanceIsReplaced()
     QVERIFY(first->waitForFinished(20000));
     QVERIFY(QFileInfo::exists(staleSocket)); // nothing cleaned up after a SIGKILL
 
-    m_http.addPage("/after-kill.html", "<html><head><title>After</title></head><body>new</body></html>");
+    m_http.addPage("/after-kill.html", HtmlPage("After", "new"));
     auto next = startProgram({m_http.url("/after-kill.html").toString()});
     // The new start is a first instance: it loads the page itself and stays.
     QTRY_VERIFY_WITH_TIMEOUT(m_http.wasRequested("/after-kill.html"), 120000);
@@ -196,7 +196,7 @@ void TestStartup::addressOpensBesideTheSavedSession()
     const QString given = m_http.url("/given.html").toString();
     const QStringList pages{"/kept1.html", "/kept2.html", "/given.html"};
     for (const QString& path : pages)
-        m_http.addPage(path, "<html><head><title>" + path.mid(1).toUtf8() + "</title></head><body>p</body></html>");
+        m_http.addPage(path, HtmlPage(path.mid(1), "p"));
     SeedLaterStart(QList<StoredSetting>{{"General", "SaveDocumentOnExit", "True"}, {"General", "LoadAction", "1"}} +
                    SavedList(kept));
 

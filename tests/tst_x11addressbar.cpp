@@ -62,8 +62,8 @@ void TestX11AddressBar::initTestCase()
 {
     QVERIFY(m_http.start());
     m_http.addPage("/form.html", kFormPage);
-    m_http.addPage("/other.html", "<html><head><title>other</title></head><body>other</body></html>");
-    m_http.addPage("/typed.html", "<html><head><title>typed</title></head><body>typed</body></html>");
+    m_http.addPage("/other.html", HtmlPage("other", "other"));
+    m_http.addPage("/typed.html", HtmlPage("typed", "typed"));
 }
 
 void TestX11AddressBar::init()

@@ -42,8 +42,8 @@ private:
 void TestX11Menus::initTestCase()
 {
     QVERIFY(m_http.start());
-    m_http.addPage("/alpha.html", "<html><head><title>Alpha</title></head><body>alpha</body></html>");
-    m_http.addPage("/home.html", "<html><head><title>Homepage</title></head><body>home</body></html>");
+    m_http.addPage("/alpha.html", HtmlPage("Alpha", "alpha"));
+    m_http.addPage("/home.html", HtmlPage("Homepage", "home"));
     ClearSettings();
     SeedQuietStart({{"General", "SaveDocumentOnExit", "False"},
                     {"Sites", "SitesHome1", m_http.url("/home.html").toString()}});

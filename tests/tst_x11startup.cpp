@@ -56,7 +56,7 @@ private:
 void TestX11Startup::initTestCase()
 {
     QVERIFY(m_http.start());
-    m_http.addPage("/kept.html", "<html><head><title>Kept page</title></head><body>kept</body></html>");
+    m_http.addPage("/kept.html", HtmlPage("Kept page", "kept"));
 }
 
 void TestX11Startup::endOfSessionWhileAStartQuestionIsOpen_data()
@@ -114,7 +114,7 @@ void TestX11Startup::laterStartsWhileTheFirstIsStarting()
     seedSettings({{"General", "LoadAction", "3"}});
     const QStringList pages{"/first.html", "/second.html", "/third.html"};
     for (const QString& page : pages)
-        m_http.addPage(page, "<html><head><title>" + page.mid(1).toUtf8() + "</title></head><body>p</body></html>");
+        m_http.addPage(page, HtmlPage(page.mid(1), "p"));
 
     // Three links opened one after the other, a tenth of a second apart: the
     // first start is still starting when the others come (the delays make the
@@ -153,8 +153,8 @@ void TestX11Startup::addressGivenWithTheLoadQuestion()
     QVERIFY(display.start(true));
     seedSettings(SavedList({m_http.url("/kept.html").toString()}) +
                  QList<StoredSetting>{{"Sites", "SitesHome1", m_http.url("/home.html").toString()}});
-    m_http.addPage("/given.html", "<html><head><title>Given page</title></head><body>given</body></html>");
-    m_http.addPage("/home.html", "<html><head><title>Home page</title></head><body>home</body></html>");
+    m_http.addPage("/given.html", HtmlPage("Given page", "given"));
+    m_http.addPage("/home.html", HtmlPage("Home page", "home"));
     const int keptBefore = m_http.requestCount("/kept.html");
 
     auto program = startProgram({m_http.url("/given.html").toString()}, display.environment());

@@ -82,8 +82,7 @@ void TestX11Tray::initTestCase()
 {
     QVERIFY(m_http.start());
     for (const char* name : {"first", "meanwhile", "later"})
-        m_http.addPage(QString("/%1.html").arg(name),
-                       QByteArray("<html><head><title>") + name + "</title></head><body>" + name + "</body></html>");
+        m_http.addPage(QString("/%1.html").arg(name), HtmlPage(name, name));
 }
 
 void TestX11Tray::lockedFrameInTheNotificationArea()
