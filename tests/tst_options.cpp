@@ -7,6 +7,7 @@
 
 #include "support/responder.h"
 #include "support/scriptedbackend.h"
+#include "support/dialogending.h"
 #include "support/framefixture.h"
 #include "support/modalanswer.h"
 
@@ -40,7 +41,7 @@
 using TestSupport::DialogResponder;
 
 namespace {
-enum class Ending { OkButton, CancelButton, EscapeKey, CloseBox };
+using Ending = TestSupport::DialogEnding;
 
 void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
@@ -172,20 +173,7 @@ void seedRecords()
 
 void endDialog(frmOptions1* dialog, Ending ending)
 {
-    switch (ending) {
-    case Ending::OkButton:
-        QTest::mouseClick(dialog->btnOk, Qt::LeftButton);
-        break;
-    case Ending::CancelButton:
-        QTest::mouseClick(dialog->btnCancel, Qt::LeftButton);
-        break;
-    case Ending::EscapeKey:
-        QTest::keyClick(dialog, Qt::Key_Escape);
-        break;
-    case Ending::CloseBox:
-        dialog->close();
-        break;
-    }
+    TestSupport::EndDialog(dialog, dialog->btnOk, dialog->btnCancel, ending);
 }
 
 // A check box or option button takes clicks on its box and text only, which
@@ -213,8 +201,6 @@ void typeAtEnd(QLineEdit* box, const QString& text)
 
 
 } // namespace
-
-Q_DECLARE_METATYPE(Ending)
 
 class TestOptions : public QObject
 {

@@ -2,6 +2,7 @@
 // and the custom auto-refresh dialog.
 #include "support/testmain.h"
 
+#include "support/dialogending.h"
 #include "support/framefixture.h"
 
 #include "support/httpserver.h"
@@ -93,32 +94,9 @@ void verifyOkCancel(const QPushButton* ok, const QPushButton* cancel)
     QVERIFY(!cancel->isDefault());
 }
 
-// How a test ends a dialog.
-enum class Ending { OkButton, EnterKey, CancelButton, EscapeKey, CloseBox };
-
-void endDialog(QDialog* dialog, QPushButton* ok, QPushButton* cancel, Ending ending)
-{
-    switch (ending) {
-    case Ending::OkButton:
-        QTest::mouseClick(ok, Qt::LeftButton);
-        break;
-    case Ending::EnterKey:
-        QTest::keyClick(dialog, Qt::Key_Return);
-        break;
-    case Ending::CancelButton:
-        QTest::mouseClick(cancel, Qt::LeftButton);
-        break;
-    case Ending::EscapeKey:
-        QTest::keyClick(dialog, Qt::Key_Escape);
-        break;
-    case Ending::CloseBox:
-        dialog->close();
-        break;
-    }
-}
+using Ending = TestSupport::DialogEnding;
+using TestSupport::EndDialog;
 } // namespace
-
-Q_DECLARE_METATYPE(Ending)
 
 class TestSavedDocuments : public QObject
 {
@@ -415,7 +393,7 @@ void TestSavedDocuments::loadDialogOutcomes()
         QTest::mouseClick(dialog->chkDontAskAgain, Qt::LeftButton);
     QCOMPARE(dialog->chkDontAskAgain->isChecked(), dontAsk);
 
-    endDialog(dialog, dialog->btnOk, dialog->btnCancel, ending);
+    EndDialog(dialog, dialog->btnOk, dialog->btnCancel, ending);
     QCOMPARE(loadCalls, loads ? 1 : 0);
     if (loads)
         QVERIFY(closedBeforeLoading);
@@ -574,7 +552,7 @@ void TestSavedDocuments::autoRefreshOutcome()
     QCOMPARE(dialog->txtInterval->text(), QString("45"));
     QTest::keyClicks(dialog->txtInterval, typed);
     QCOMPARE(dialog->txtInterval->text(), typed);
-    endDialog(dialog, dialog->cmdOK, dialog->cmdCancel, ending);
+    EndDialog(dialog, dialog->cmdOK, dialog->cmdCancel, ending);
     QCOMPARE(doc.AutoRefreshSeconds(), period);
     QVERIFY(NoModalDialog);
     QVERIFY(!dialog->isVisible());
