@@ -4,9 +4,7 @@
 // program that never saved, or saved in place, would fail here.
 #include "support/testmain.h"
 
-#include "core/maincode.h"
 #include "platform/system/apppath.h"
-#include "platform/system/instancefolder.h"
 #include "platform/storage/settingsstore.h"
 #include "support/httpserver.h"
 #include "support/launcher.h"
@@ -311,8 +309,7 @@ std::unique_ptr<QProcess> TestCrashSafety::startAndHandOver(const QString& newUr
     for (const QString& doc : m_docs)
         requestsBefore << m_http.requestCount(QUrl(doc).path());
     auto p = startProgram({});
-    const QString sock =
-        *InstanceFolder::Path() + "/" + MainCode::kWindowProperty + "." + QString::number(p->processId());
+    const QString sock = instanceSocket(p->processId());
     [&] { QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(sock), 30000); }();
     for (int i = 0; i < kDocs; ++i)
         [&] { QTRY_VERIFY_WITH_TIMEOUT(m_http.requestCount(QUrl(m_docs[i]).path()) > requestsBefore[i], 30000); }();

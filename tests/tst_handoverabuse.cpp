@@ -1,9 +1,7 @@
 // The running instance under abuse of its hand-over channel, with the real program.
 #include "support/testmain.h"
 
-#include "core/maincode.h"
 #include "platform/system/handover.h"
-#include "platform/system/instancefolder.h"
 #include "support/httpserver.h"
 #include "support/launcher.h"
 #include "support/settingsseed.h"
@@ -34,8 +32,7 @@ void TestHandOverAbuse::manyStartsAndBadClients()
     // No start-up question about the pages kept from the last run.
     SeedLaterStart({{"General", "LoadAction", "3"}});
     auto first = startProgram({});
-    const QString sock =
-        *InstanceFolder::Path() + "/" + MainCode::kWindowProperty + "." + QString::number(first->processId());
+    const QString sock = instanceSocket(first->processId());
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(sock), 120000);
 
     // Clients that misbehave, held open while the good starts come in.

@@ -28,16 +28,11 @@ Q_DECLARE_METATYPE(HandOver::Record)
 using namespace TestSupport;
 
 namespace {
-QString socketOf(qint64 pid)
-{
-    return *InstanceFolder::Path() + "/" + MainCode::kWindowProperty + "." + QString::number(pid);
-}
-
 // A first instance that has finished loading (it is marked).
 std::unique_ptr<QProcess> startFirstInstance(const QStringList& args = {})
 {
     auto p = startProgram(args);
-    const QString sock = socketOf(p->processId());
+    const QString sock = instanceSocket(p->processId());
     [[maybe_unused]] const bool up =
         QTest::qWaitFor([&] { return QFileInfo::exists(sock) || p->state() == QProcess::NotRunning; }, 120000);
     return p;
@@ -47,7 +42,7 @@ std::unique_ptr<QProcess> startFirstInstance(const QStringList& args = {})
 // that searches for the frame removes it: its absence shows that it has searched.
 QString placeStaleSocket()
 {
-    const QString path = socketOf(2147483600);
+    const QString path = instanceSocket(2147483600);
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un addr {};
     addr.sun_family = AF_UNIX;
@@ -89,7 +84,7 @@ void TestStartup::laterStartHandsOverAndExits()
 {
     auto first = startFirstInstance();
     QCOMPARE(first->state(), QProcess::Running);
-    QVERIFY(QFileInfo::exists(socketOf(first->processId())));
+    QVERIFY(QFileInfo::exists(instanceSocket(first->processId())));
     m_http.addPage("/handed.html", HtmlPage("Handed", "over"));
 
     // Plugin loading is logged; a later start must load no platform plugin at all.
@@ -149,7 +144,7 @@ void TestStartup::laterStartGivesUpOnAnInstanceThatNeverGetsReady()
     QVERIFY(later->exitCode() != 0);
     // Says so; never opens the page itself while another instance holds the lock.
     QVERIFY(!later->readAllStandardError().trimmed().isEmpty());
-    QVERIFY(!QFileInfo::exists(socketOf(later->processId())));
+    QVERIFY(!QFileInfo::exists(instanceSocket(later->processId())));
     QVERIFY(!m_http.wasRequested("/lost.html"));
 }
 
@@ -166,7 +161,7 @@ void TestStartup::laterStartTakesOverWhenTheStartingInstanceEnds()
     QCOMPARE(later->state(), QProcess::Running);
     loading.reset();
     QTRY_VERIFY_WITH_TIMEOUT(m_http.wasRequested("/taken-over.html"), 120000);
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socketOf(later->processId())), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(instanceSocket(later->processId())), 60000);
     QCOMPARE(later->state(), QProcess::Running);
     stopProgram(later.get());
 }
@@ -175,8 +170,8 @@ void TestStartup::killedInstanceIsReplaced()
 {
     auto first = startFirstInstance();
     QCOMPARE(first->state(), QProcess::Running);
-    QVERIFY(QFileInfo::exists(socketOf(first->processId())));
-    const QString staleSocket = socketOf(first->processId());
+    QVERIFY(QFileInfo::exists(instanceSocket(first->processId())));
+    const QString staleSocket = instanceSocket(first->processId());
     ::kill(pid_t(first->processId()), SIGKILL);
     QVERIFY(first->waitForFinished(20000));
     QVERIFY(QFileInfo::exists(staleSocket)); // nothing cleaned up after a SIGKILL
@@ -186,7 +181,7 @@ void TestStartup::killedInstanceIsReplaced()
     // The new start is a first instance: it loads the page itself and stays.
     QTRY_VERIFY_WITH_TIMEOUT(m_http.wasRequested("/after-kill.html"), 120000);
     QCOMPARE(next->state(), QProcess::Running);
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socketOf(next->processId())), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(instanceSocket(next->processId())), 60000);
     stopProgram(next.get());
 }
 
@@ -222,8 +217,8 @@ void TestStartup::sigtermRunsTheUnload()
 {
     auto first = startFirstInstance();
     QCOMPARE(first->state(), QProcess::Running);
-    QVERIFY(QFileInfo::exists(socketOf(first->processId())));
-    const QString sock = socketOf(first->processId());
+    QVERIFY(QFileInfo::exists(instanceSocket(first->processId())));
+    const QString sock = instanceSocket(first->processId());
     first->terminate();
     QVERIFY(first->waitForFinished(60000));
     // Ended by its own unload (exit code 0), not by the signal; the unload

@@ -3,8 +3,6 @@
 // is open, and later starts that come while the first is still starting.
 #include "support/testmain.h"
 
-#include "core/maincode.h"
-#include "platform/system/instancefolder.h"
 #include "support/httpserver.h"
 #include "support/launcher.h"
 #include "support/settingsseed.h"
@@ -14,11 +12,6 @@
 using namespace TestSupport;
 
 namespace {
-QString socketOf(qint64 pid)
-{
-    return *InstanceFolder::Path() + "/" + MainCode::kWindowProperty + "." + QString::number(pid);
-}
-
 // Settings as a user has them after some use: not the first start, and with the
 // given values; everything else at its default.
 void seedSettings(const QList<StoredSetting>& values)
@@ -31,9 +24,7 @@ void seedSettings(const QList<StoredSetting>& values)
 QStringList visibleWindowTitles(const X11Display& display, qint64 pid)
 {
     QStringList titles;
-    const QStringList ids = display.tool("xdotool", {"search", "--onlyvisible", "--pid", QString::number(pid)})
-                                .split('\n', Qt::SkipEmptyParts);
-    for (const QString& id : ids)
+    for (const QString& id : display.windowsOf(pid, true))
         titles << display.tool("xdotool", {"getwindowname", id});
     return titles;
 }
@@ -99,7 +90,7 @@ void TestX11Startup::endOfSessionWhileAStartQuestionIsOpen()
     QCOMPARE(program->exitCode(), 0);
     // The unload ran: it wrote the frame's settings and freed the instance folder.
     QVERIFY(!StoredInFile("Settings", "MainWidth").isEmpty());
-    QVERIFY(!QFileInfo::exists(socketOf(program->processId())));
+    QVERIFY(!QFileInfo::exists(instanceSocket(program->processId())));
     QVERIFY(!m_http.wasRequested("/kept.html"));
     // The saved session was never shown, so the exit kept it as it was.
     QCOMPARE(StoredInFile("Settings", "DocumentCount"), QString("1"));

@@ -101,6 +101,15 @@ QStringList X11Display::visibleWindows(const QString& title) const
         .split('\n', Qt::SkipEmptyParts);
 }
 
+QStringList X11Display::windowsOf(qint64 pid, bool onlyVisible) const
+{
+    QStringList arguments{"search"};
+    if (onlyVisible)
+        arguments << "--onlyvisible";
+    arguments << "--pid" << QString::number(pid);
+    return tool("xdotool", arguments).split('\n', Qt::SkipEmptyParts);
+}
+
 QString X11Display::waitForWindow(const QString& title, int timeoutMs) const
 {
     QString found;

@@ -61,6 +61,9 @@ public:
     // The whole screen as an image.
     QImage grab() const;
 
+    // The windows of the process with that id (mapped ones only, or all).
+    QStringList windowsOf(qint64 pid, bool onlyVisible) const;
+
 private:
     std::unique_ptr<QProcess> m_server;
     std::unique_ptr<QProcess> m_wm;
