@@ -9,6 +9,7 @@
 #include <QSettings>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 namespace TestSupport {
 
@@ -65,12 +66,21 @@ inline QList<StoredSetting> SavedList(const QStringList& addresses)
     return lines;
 }
 
-// The value as the settings file holds it now, read from the disk and not from
-// this process's store (which the program under test does not write).
+// The value as the settings file on the disk holds it now: what the program
+// under test wrote there, or what this process's store has synced. Read from a
+// copy, since every settings object of this process on the file itself shares
+// the store's values that are not written yet.
 inline QString StoredInFile(const QString& section, const QString& key, const QString& absent = QString())
 {
-    QSettings file(SettingsStore::FilePath(), QSettings::IniFormat);
-    return file.value(section + '/' + key, absent).toString();
+    QFile file(SettingsStore::FilePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return absent;
+    QTemporaryDir dir;
+    QFile copy(dir.filePath("copy.ini"));
+    if (!dir.isValid() || !copy.open(QIODevice::WriteOnly) || copy.write(file.readAll()) < 0)
+        return absent;
+    copy.close();
+    return QSettings(copy.fileName(), QSettings::IniFormat).value(section + '/' + key, absent).toString();
 }
 
 } // namespace TestSupport
