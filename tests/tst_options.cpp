@@ -43,7 +43,7 @@ using TestSupport::DialogResponder;
 namespace {
 using Ending = TestSupport::DialogEnding;
 
-void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+using TestSupport::FlushDeletes;
 
 // Every field the dialog can reach, as "name=value" lines.
 QStringList snapshot()
@@ -277,7 +277,7 @@ void TestOptions::cleanup()
 {
     if (m_dialog)
         m_dialog->Unload();
-    flushDeletes();
+    FlushDeletes();
     frmLink::ShowModalHook() = nullptr;
     if (fMain)
         fMain->Unload();
@@ -327,7 +327,7 @@ void TestOptions::startPage()
     QTest::mouseClick(dialog->btnCancel, Qt::LeftButton);
     QCOMPARE(OptionsStartPage, 1);
     QVERIFY(NoModalDialog);
-    flushDeletes();
+    FlushDeletes();
     QVERIFY(!m_dialog);
 }
 
@@ -756,7 +756,7 @@ void TestOptions::skinWithoutMatch()
     QCOMPARE(dialog->frameSkins->lstSkin->count(), 4);
     QCOMPARE(dialog->frameSkins->lstSkin->currentIndex(), 3);
     dialog->Unload();
-    flushDeletes();
+    FlushDeletes();
 
     OptSkins.ActiveSkin = "Blue"; // names compare case-sensitively
     fMain->g_sNextSkin = "Blue";
@@ -961,7 +961,7 @@ void TestOptions::useCurrentFillsLastSiteBox()
     QCOMPARE(sites->txtMail->text(), QString("http://current.test/page"));
     QCOMPARE(sites->LastSiteBox, 4);
     dialog->Unload();
-    flushDeletes();
+    FlushDeletes();
 
     // No document when the dialog loads: the button stays disabled.
     OptionsStartPage = 3;
