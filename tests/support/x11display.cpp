@@ -4,6 +4,8 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <utility>
+
 namespace TestSupport {
 
 namespace {
@@ -108,6 +110,20 @@ QStringList X11Display::windowsOf(qint64 pid, bool onlyVisible) const
         arguments << "--onlyvisible";
     arguments << "--pid" << QString::number(pid);
     return tool("xdotool", arguments).split('\n', Qt::SkipEmptyParts);
+}
+
+QRect X11Display::settledWindowRect(const QString& window, int timeoutMs) const
+{
+    QRect last = windowRect(window);
+    QRect settled;
+    waitFor([&] {
+        QTest::qWait(250);
+        const QRect before = std::exchange(last, windowRect(window));
+        if (before == last && last.isValid())
+            settled = last;
+        return settled.isValid();
+    }, timeoutMs);
+    return settled;
 }
 
 QString X11Display::waitForWindow(const QString& title, int timeoutMs) const
