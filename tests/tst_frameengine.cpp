@@ -17,6 +17,7 @@
 #include "platform/browser/webbrowser.h"
 #include "support/framefixture.h"
 #include "support/httpserver.h"
+#include "support/settingsseed.h"
 #include "support/launcher.h"
 
 #include <QDir>
@@ -67,11 +68,8 @@ void TestFrameEngine::initTestCase()
 {
     QVERIFY(m_http.start());
     for (const char* p : {"A", "B", "C"})
-        m_http.addPage(QString("/%1").arg(p), QString("<html><head><title>%1</title></head><body>%1</body></html>").arg(p).toUtf8());
-    SaveSetting("Settings", "FirstTime", "False");
-    SaveSetting("General", "LoadAction", "3");
-    SaveSetting("General", "MinimizeToTray", "False");
-    SettingsStore::Sync();
+        m_http.addPage(QString("/%1").arg(p), HtmlPage(p, p));
+    SeedQuietStart();
 }
 
 void TestFrameEngine::travelLogMenus()
@@ -170,8 +168,7 @@ void TestFrameEngine::ctrlF4InPageClosesOne()
 
 void TestFrameEngine::closeDuringPageBox()
 {
-    m_http.addPage("/alert", "<html><head><title>alert</title></head><body>"
-                             "<script>alert('hello')</script></body></html>");
+    m_http.addPage("/alert", HtmlPage("alert", "<script>alert('hello')</script>"));
     makeFrame();
     fMain->LoadNewDoc(m_http.url("/A").toString());
     fMain->LoadNewDoc(m_http.url("/alert").toString());
@@ -249,8 +246,8 @@ void TestFrameEngine::cookiesGoneAfterExitCleaning()
 {
     m_http.addPage("/set", "<html><head><title>set</title><script>document.cookie='kept=yes; max-age=86400; path=/';"
                            "location.href='/echo1';</script></head><body>set</body></html>");
-    m_http.addPage("/echo1", "<html><head><title>echo</title></head><body>1</body></html>");
-    m_http.addPage("/echo2", "<html><head><title>echo</title></head><body>2</body></html>");
+    m_http.addPage("/echo1", HtmlPage("echo", "1"));
+    m_http.addPage("/echo2", HtmlPage("echo", "2"));
     SaveSetting("History", "CleanCookies", "True");
     SettingsStore::Sync();
     auto first = startProgram({m_http.url("/set").toString()});
@@ -279,7 +276,7 @@ void TestFrameEngine::cookiesGoneAfterExitCleaning()
 void TestFrameEngine::scriptAddressesFromOutsideNeverRun()
 {
     for (const char* p : {"/ran1", "/ran2", "/ran3", "/seen"})
-        m_http.addPage(p, "<html><head><title>page</title></head><body>page</body></html>");
+        m_http.addPage(p, HtmlPage("page", "page"));
     auto script = [&](const char* path) { return QString("javascript:location.href='%1'").arg(m_http.url(path).toString()); };
     const QString shortcut = QDir::homePath() + "/script.url";
     {

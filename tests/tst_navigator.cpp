@@ -117,9 +117,9 @@ private:
 void TestNavigator::initTestCase()
 {
     QVERIFY(m_server.start());
-    m_server.addPage("/a", "<html><head><title>Page A</title></head><body>a</body></html>");
-    m_server.addPage("/b", "<html><head><title>Page B</title></head><body>b</body></html>");
-    m_server.addPage("/home", "<html><head><title>Home</title></head><body>home</body></html>");
+    m_server.addPage("/a", TestSupport::HtmlPage("Page A", "a"));
+    m_server.addPage("/b", TestSupport::HtmlPage("Page B", "b"));
+    m_server.addPage("/home", TestSupport::HtmlPage("Home", "home"));
 }
 
 void TestNavigator::cleanup() { TestSupport::DestroyFrame(); }

@@ -267,7 +267,7 @@ void TestUrlHistory::unknownFlagsDoNothing()
 
 void TestUrlHistory::cleaningHistoryEmptiesStoreAndVisitedLinks()
 {
-    m_http.addPage("/visited.html", "<html><head><title>Visited</title></head><body>v</body></html>");
+    m_http.addPage("/visited.html", HtmlPage("Visited", "v"));
     const QUrl url = m_http.url("/visited.html");
     {
         WebBrowser browser;

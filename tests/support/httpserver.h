@@ -19,6 +19,9 @@ struct HttpRequest {
     QHash<QByteArray, QByteArray> headers; // lower-case names
 };
 
+// An HTML page with the title and the body given (markup, taken as it is).
+QByteArray HtmlPage(const QString& title, const QString& body = QString());
+
 class HttpServer : public QObject
 {
     Q_OBJECT
