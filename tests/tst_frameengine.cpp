@@ -21,6 +21,7 @@
 #include "support/launcher.h"
 
 #include <QDir>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QFile>
@@ -55,6 +56,7 @@ private slots:
     void scriptAddressesFromOutsideNeverRun();
     void typedTextBecomesAnAddress();
     void barFollowsTravelUntilEdited();
+    void unansweredPageNamedByItsAddress();
 
 private:
     void makeFrame();
@@ -398,6 +400,43 @@ void TestFrameEngine::barFollowsTravelUntilEdited()
     fMain->Unload();
     QTRY_VERIFY(!fMain);
     DestroyFrame();
+}
+
+// A page whose server has not answered yet is named by its address on its
+// tab, in its navigator row and in the frame's caption, not by nothing.
+void TestFrameEngine::unansweredPageNamedByItsAddress()
+{
+    SilentServer silent;
+    QVERIFY(silent.start());
+    frmDocument* first = activeFrameOn("/A");
+    QVERIFY(first);
+    QSignalSpy complete(first->WebBrowser1, &WebBrowser::DocumentComplete);
+    QTRY_VERIFY_WITH_TIMEOUT(complete.count() == 1, 30000);
+
+    const QString address = silent.url("/never");
+    QTest::mouseClick(fMain->goNew, Qt::LeftButton, {}, QPoint(4, fMain->goNew->height() / 2));
+    QVERIFY(fMain->goNew->isChecked());
+    QTest::mouseClick(fMain->AddressBar->lineEdit(), Qt::LeftButton);
+    QTRY_VERIFY(fMain->g_Focus);
+    QWidget* bar = QApplication::focusWidget();
+    QTest::keyClick(bar, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(bar, address);
+    QTest::keyClick(bar, Qt::Key_Return);
+    QCOMPARE(fMain->DocumentCount(), 2);
+    QTRY_VERIFY_WITH_TIMEOUT(silent.connections() > 0, 30000);
+    frmDocument* waiting = fMain->DocumentAt(2);
+    QVERIFY(waiting);
+    QVERIFY(waiting->WebBrowser1->Busy());
+    QCOMPARE(fMain->vbalDTabControl1->Caption(2), address);
+    QVERIFY2(!waiting->LocationName().isEmpty(), "no name");
+    QVERIFY2(fMain->windowTitle().contains(address), qPrintable(fMain->windowTitle()));
+
+    // Shrinking and restoring the tab names it the same way.
+    fMain->mnuViewTabsShrinkAll();
+    QCOMPARE(fMain->vbalDTabControl1->Caption(2), address.left(3));
+    fMain->mnuViewTabsResetAll();
+    QCOMPARE(fMain->vbalDTabControl1->Caption(2), address);
+    endFrame();
 }
 
 TESVARAN_TEST_MAIN(TestFrameEngine)

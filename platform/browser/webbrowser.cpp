@@ -158,7 +158,8 @@ void WebBrowser::Navigate(const QString& URL, int Flags, const QString& TargetFr
 void WebBrowser::Navigate2(const QString& URL, int Flags, const QString&, const QByteArray& PostData,
                            const QString& Headers)
 {
-    m_backend->navigate(urlFromText(URL), (Flags & navNoReadFromCache) != 0, PostData, parseHeaders(Headers));
+    m_requested = urlFromText(URL);
+    m_backend->navigate(m_requested, (Flags & navNoReadFromCache) != 0, PostData, parseHeaders(Headers));
 }
 
 void WebBrowser::Refresh() { Refresh2(REFRESH_NORMAL); }
@@ -173,7 +174,17 @@ bool WebBrowser::GoForward() { return m_backend->goForward(); }
 
 QString WebBrowser::LocationURL() const { return m_backend->url().toString(); }
 
-QString WebBrowser::LocationName() const { return m_backend->title(); }
+QString WebBrowser::LocationName() const
+{
+    // The engine names a page only once its server answers; until then the
+    // page goes by the address it is showing or was sent to, as the engine's
+    // own name for a page without a title does (never with its password).
+    const QString title = m_backend->title();
+    if (!title.isEmpty())
+        return title;
+    const QUrl shown = m_backend->url();
+    return (shown.isEmpty() ? m_requested : shown).toString(QUrl::RemoveUserInfo);
+}
 
 bool WebBrowser::Busy() const { return m_loading || m_backend->isLoading(); }
 

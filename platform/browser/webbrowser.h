@@ -295,6 +295,8 @@ private:
     QUrl m_committed;
     bool m_awaitingCommit = false;
     QUrl m_early;
+    // The address the last Navigate2 sent the page to.
+    QUrl m_requested;
     bool m_certError = false;
     int m_secureIcon = secureLockIconUnsecure;
     bool m_canGoBack = false;
