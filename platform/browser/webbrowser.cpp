@@ -135,6 +135,7 @@ void WebBrowser::attachBackend()
     connect(b, &BrowserBackend::loadStarted, this, &WebBrowser::onLoadStarted);
     connect(b, &BrowserBackend::loadProgress, this, &WebBrowser::onLoadProgress);
     connect(b, &BrowserBackend::loadFinished, this, &WebBrowser::onLoadFinished);
+    connect(b, &BrowserBackend::loadFailed, this, [this](const QUrl& url) { m_failedUrl = url; });
     connect(b, &BrowserBackend::urlChanged, this, &WebBrowser::onUrlChanged);
     connect(b, &BrowserBackend::titleChanged, this, &WebBrowser::onTitleChanged);
     connect(b, &BrowserBackend::linkHovered, this, &WebBrowser::StatusTextChange);
@@ -421,6 +422,8 @@ void WebBrowser::onNavigationRequested(const QUrl& url, bool isMainFrame, bool i
             m_navigatedSinceRefusal = true;
         }
         m_certError = false;
+        m_errorPage = false;
+        m_failedUrl.clear();
         m_recordedUrl.clear();
         m_awaitingCommit = true;
         if (!m_early.isEmpty() && m_early == url) {
@@ -522,6 +525,8 @@ void WebBrowser::onLoadFinished(const QUrl& url, bool ok)
     if (!m_loading)
         return;
     m_ignoreFinish = false;
+    m_errorPage = !ok && !m_failedUrl.isEmpty() && url == m_failedUrl;
+    m_failedUrl.clear();
     const QUrl location = m_backend->url();
     if (!m_early.isEmpty() && m_early == location)
         commitUrl(location);
@@ -613,7 +618,9 @@ void WebBrowser::onRenderProcessGone()
 
 void WebBrowser::updateSecureIcon()
 {
-    const bool secure = m_committed.scheme().compare("https", Qt::CaseInsensitive) == 0 && !m_certError;
+    // The engine's error page for a secure address came from no server.
+    const bool secure =
+        m_committed.scheme().compare("https", Qt::CaseInsensitive) == 0 && !m_certError && !m_errorPage;
     const int icon = secure ? secureLockIconSecureUnknownBits : secureLockIconUnsecure;
     if (icon == m_secureIcon)
         return;

@@ -298,6 +298,10 @@ private:
     // The address the last Navigate2 sent the page to.
     QUrl m_requested;
     bool m_certError = false;
+    // The last load ended on the engine's error page; the load the engine
+    // reported so, until its finish.
+    bool m_errorPage = false;
+    QUrl m_failedUrl;
     int m_secureIcon = secureLockIconUnsecure;
     bool m_canGoBack = false;
     bool m_canGoForward = false;
