@@ -19,6 +19,7 @@
 #include "support/httpserver.h"
 #include "support/settingsseed.h"
 #include "support/launcher.h"
+#include "support/responder.h"
 
 #include <QDir>
 #include <QCheckBox>
@@ -57,6 +58,7 @@ private slots:
     void typedTextBecomesAnAddress();
     void barFollowsTravelUntilEdited();
     void unansweredPageNamedByItsAddress();
+    void backgroundPageAsksInFront();
 
 private:
     void makeFrame();
@@ -436,6 +438,38 @@ void TestFrameEngine::unansweredPageNamedByItsAddress()
     QCOMPARE(fMain->vbalDTabControl1->Caption(2), address.left(3));
     fMain->mnuViewTabsResetAll();
     QCOMPARE(fMain->vbalDTabControl1->Caption(2), address);
+    endFrame();
+}
+
+// A page in a background tab that asks a question comes to the front first:
+// the user sees which page asks before answering.
+void TestFrameEngine::backgroundPageAsksInFront()
+{
+    DialogResponder responder;
+    frmDocument* asker = activeFrameOn("/A");
+    QVERIFY(asker);
+    QSignalSpy completeAsker(asker->WebBrowser1, &WebBrowser::DocumentComplete);
+    QTRY_VERIFY_WITH_TIMEOUT(completeAsker.count() == 1, 30000);
+    fMain->LoadNewDoc(m_http.url("/B").toString());
+    frmDocument* front = fMain->ActiveDocument();
+    QVERIFY(front && front != asker);
+    QSignalSpy completeFront(front->WebBrowser1, &WebBrowser::DocumentComplete);
+    QTRY_VERIFY_WITH_TIMEOUT(completeFront.count() == 1, 30000);
+    QVERIFY(!asker->IsActive);
+
+    frmDocument* activeWhenAsked = nullptr;
+    responder.queueAnswer(MsgBoxResult::OK);
+    QObject::connect(asker->WebBrowser1, &WebBrowser::ShowMessage, asker, [&] {
+        // Runs after the document's own handler has shown (and the responder
+        // answered) the box: the box was shown over whatever is active now.
+        activeWhenAsked = fMain->ActiveDocument();
+    });
+    asker->WebBrowser1->Backend()->runIsolatedScript("setTimeout(function() { confirm('Background asks'); }, 0)",
+                                                     [](const QVariant&) {});
+    QTRY_COMPARE_WITH_TIMEOUT(responder.messages().size(), 1, 30000);
+    QCOMPARE(responder.messages().first().prompt, QString("Background asks"));
+    QCOMPARE(activeWhenAsked, asker);
+    QVERIFY(asker->IsActive);
     endFrame();
 }
 
