@@ -520,6 +520,8 @@ void TestAssociations::favoriteNames_data()
     QTest::newRow("control characters") << "tab\there\r\nnext" << "tabherenext";
     QTest::newRow("backslash") << "C:\\Windows\\x" << "C Windows x";
     QTest::newRow("hidden name") << ".profile" << "profile";
+    QTest::newRow("a path up from the folder") << "../../../tmp/x: y" << "tmp x y";
+    QTest::newRow("dots between blanks") << ". . .. .hidden" << "hidden";
     QTest::newRow("empty") << "" << "Untitled";
     QTest::newRow("300 characters") << QString(300, QChar('w')) << QString(120, QChar('w'));
     QTest::newRow("plain") << "Example Domain" << "Example Domain";

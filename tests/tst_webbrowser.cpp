@@ -12,6 +12,7 @@
 #include "support/httpserver.h"
 
 #include <QBuffer>
+#include <QTcpServer>
 #include <QLineEdit>
 #include <QImage>
 #include <QPointer>
@@ -116,6 +117,7 @@ private slots:
     void navigationWithoutALoadStillCompletes();
     void secureLockIcon_data();
     void secureLockIcon();
+    void engineFailedSecureLoadShowsNoLock();
     void statusTextAndCommandState();
     void pageMessagesGoThroughTheHook_data();
     void pageMessagesGoThroughTheHook();
@@ -438,6 +440,19 @@ void TestWebBrowser::secureLockIcon_data()
         << QStringList{};
     QTest::newRow("upper-case scheme") << QStringList{"nav HTTPS://s.example/", "commit HTTPS://s.example/"}
                                        << QStringList{"secure 2"};
+    QTest::newRow("error page")
+        << QStringList{"nav https://down.example/", "start https://down.example/", "commit https://down.example/",
+                       "failed https://down.example/"}
+        << QStringList{"secure 2", "secure 0"};
+    QTest::newRow("a new navigation forgets the error page")
+        << QStringList{"nav https://down.example/", "start https://down.example/", "commit https://down.example/",
+                       "failed https://down.example/", "nav https://s.example/", "start https://s.example/",
+                       "commit https://s.example/"}
+        << QStringList{"secure 2", "secure 0", "secure 2"};
+    QTest::newRow("a stopped load keeps the lock")
+        << QStringList{"nav https://s.example/", "start https://s.example/", "commit https://s.example/",
+                       "stopped https://s.example/"}
+        << QStringList{"secure 2"};
 }
 
 void TestWebBrowser::secureLockIcon()
@@ -458,8 +473,30 @@ void TestWebBrowser::secureLockIcon()
             s->emitUrlChanged(url);
         else if (verb == "certerror")
             s->emitCertificateError(s->url());
+        else if (verb == "start")
+            s->emitLoadStarted(url);
+        else if (verb == "failed")
+            s->emitLoadFailed(url);
+        else if (verb == "stopped")
+            s->emitLoadFinished(url, false);
     }
     QCOMPARE(log.starting("secure"), expected);
+}
+
+// An https address whose server cannot be reached ends on the engine's error
+// page, which came from no secure server: no lock.
+void TestWebBrowser::engineFailedSecureLoadShowsNoLock()
+{
+    QTcpServer closed;
+    QVERIFY(closed.listen(QHostAddress::LocalHost));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    WebBrowser b;
+    EventLog log(&b);
+    b.Navigate2(QStringLiteral("https://127.0.0.1:%1/").arg(port));
+    QTRY_VERIFY_WITH_TIMEOUT(log.completions() == 1, kEngineTimeout);
+    const QStringList icons = log.starting("secure");
+    QVERIFY2(icons.isEmpty() || icons.last() == "secure 0", qPrintable(log.events.join(", ")));
 }
 
 void TestWebBrowser::statusTextAndCommandState()
