@@ -227,6 +227,7 @@ private slots:
     void popupRefusalStopsChain();
     void trayPassword_data();
     void trayPassword();
+    void trayPasswordKeptWhenTrayTurnedBackOn();
     void generalEnabling_data();
     void generalEnabling();
     void popupEnabling_data();
@@ -619,6 +620,22 @@ void TestOptions::trayPassword()
         QVERIFY(OptGeneral.TrayPassword.isEmpty());
     else
         QVERIFY(PasswordHash::verify(stored, OptGeneral.TrayPassword));
+}
+
+void TestOptions::trayPasswordKeptWhenTrayTurnedBackOn()
+{
+    // Tray mode was turned off earlier; the password stayed stored.
+    OptGeneral.MinimizeToTray = false;
+    frmOptions1* dialog = open(1);
+    GeneralPage* general = dialog->frameGeneral;
+    QVERIFY(!general->txtPassword->isEnabled());
+    click(general->chkMinimize2Tray);
+    QVERIFY(general->txtPassword->isEnabled());
+    QTest::mouseClick(dialog->btnOk, Qt::LeftButton);
+    QVERIFY(m_responder->messages().isEmpty());
+    QVERIFY(dialog->IsClosed());
+    QVERIFY(OptGeneral.MinimizeToTray);
+    QCOMPARE(OptGeneral.TrayPassword, storedTrayPassword());
 }
 
 void TestOptions::generalEnabling_data()
