@@ -77,6 +77,12 @@ void TestX11Startup::endOfSessionWhileAStartQuestionIsOpen()
     const QString dialog = display.waitForWindow(question, 120000);
     QVERIFY2(!dialog.isEmpty(), "the start-up question never appeared");
     QVERIFY(display.isViewable(dialog));
+    // The frame is not on the screen yet: the question stands in the middle of
+    // the screen (1280x1024), not over the frame's stored corner.
+    const QRect placed = display.settledWindowRect(dialog);
+    QVERIFY2(qAbs(placed.center().x() - 640) <= 64 && qAbs(placed.center().y() - 512) <= 64,
+             qPrintable(QString("placed at %1,%2 %3x%4").arg(placed.x()).arg(placed.y())
+                            .arg(placed.width()).arg(placed.height())));
     // Nothing of ours covers it: the splash has stepped aside.
     QStringList shown;
     const bool alone = QTest::qWaitFor([&] {
