@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <future>
 #include <memory>
+#include <system_error>
 #include <unistd.h>
 #include <utility>
 
@@ -284,7 +285,11 @@ void UrlHistoryStore::OpenAhead()
     // A connection may move between threads only when SQLite locks for itself.
     if (connection() || opening().valid() || !sqlite3_threadsafe())
         return;
-    opening() = std::async(std::launch::async, [path = FilePath()] { return Sqlite::open(path); });
+    try {
+        opening() = std::async(std::launch::async, [path = FilePath()] { return Sqlite::open(path); });
+    } catch (const std::system_error&) {
+        // No thread to be had: the first use opens it, as without this.
+    }
 }
 
 void UrlHistoryStore::Close()
