@@ -6,6 +6,7 @@
 #include "platform/system/handoverserver.h"
 #include "platform/system/instancefolder.h"
 #include "platform/forms/msgbox.h"
+#include "platform/system/libcrypto.h"
 #include "platform/system/namedmutex.h"
 #include "support/httpserver.h"
 #include "support/launcher.h"
@@ -59,6 +60,7 @@ class TestStartup : public QObject
 private slots:
     void init();
     void laterStartHandsOverAndExits();
+    void firstPageLoadsWithoutTheCryptoLibrary();
     void laterStartWaitsForTheStartingInstance();
     void laterStartGivesUpOnAnInstanceThatNeverGetsReady();
     void laterStartTakesOverWhenTheStartingInstanceEnds();
@@ -106,6 +108,21 @@ void TestStartup::laterStartHandsOverAndExits()
     // The running instance opens the handed-over page in a document window.
     QTRY_VERIFY_WITH_TIMEOUT(m_http.wasRequested("/handed.html"), 60000);
     QCOMPARE(first->state(), QProcess::Running);
+    stopProgram(first.get());
+}
+
+void TestStartup::firstPageLoadsWithoutTheCryptoLibrary()
+{
+    // Only passwords and the form data's encryption need it: a start never does.
+    m_http.addPage("/plain.html", "<html><head><title>Plain</title></head><body>text</body></html>");
+    auto first = startFirstInstance({m_http.url("/plain.html").toString()});
+    QCOMPARE(first->state(), QProcess::Running);
+    QTRY_VERIFY_WITH_TIMEOUT(m_http.wasRequested("/plain.html"), 60000);
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(first->processId()));
+    QVERIFY(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    QVERIFY2(mapped.contains("tesvaran-browser.so"), "the browser module is not in the maps read");
+    QVERIFY2(!mapped.contains(LibCrypto::FileName().toLocal8Bit()), mapped.constData());
     stopProgram(first.get());
 }
 

@@ -69,6 +69,8 @@ private slots:
     void textsAreStoredAsGiven();
     void snapshotIsBounded();
     void fileIsPrivate();
+    void openedAheadIsTheSameStore_data();
+    void openedAheadIsTheSameStore();
     void stoppedRecordingRecordsNothing();
     void damagedFileFailsWithoutCrashing();
 
@@ -218,6 +220,41 @@ void TestUrlHistory::fileIsPrivate()
                                                                    | QFileDevice::ReadOther | QFileDevice::ReadGroup));
     QVERIFY(UrlHistoryStore::Snapshot(10, kBase));
     QCOMPARE(modeOf(UrlHistoryStore::FilePath()), 0600);
+}
+
+void TestUrlHistory::openedAheadIsTheSameStore_data()
+{
+    QTest::addColumn<bool>("fresh");
+    QTest::addColumn<bool>("closedWhileOpening");
+    QTest::newRow("a first run makes the file") << true << false;
+    QTest::newRow("the file of an earlier run") << false << false;
+    QTest::newRow("closed before its first use") << false << true;
+}
+
+void TestUrlHistory::openedAheadIsTheSameStore()
+{
+    QFETCH(bool, fresh);
+    QFETCH(bool, closedWhileOpening);
+    QVERIFY(UrlHistoryStore::Record(QUrl("http://earlier.example/"), "earlier", kBase.addDays(-1)));
+    UrlHistoryStore::Close();
+    if (fresh)
+        QVERIFY(QFile::remove(UrlHistoryStore::FilePath()));
+
+    UrlHistoryStore::OpenAhead();
+    // Asked again while it opens: still the one connection.
+    UrlHistoryStore::OpenAhead();
+    if (closedWhileOpening) {
+        UrlHistoryStore::Close();
+        UrlHistoryStore::OpenAhead();
+    }
+    QVERIFY(UrlHistoryStore::Record(QUrl("http://now.example/"), "now", kBase));
+    QCOMPARE(modeOf(UrlHistoryStore::FilePath()), 0600);
+    const QStringList expected = fresh ? QStringList{"http://now.example/"}
+                                       : QStringList{"http://now.example/", "http://earlier.example/"};
+    QCOMPARE(urlsOf(*UrlHistoryStore::Snapshot(10, kBase)), expected);
+    // What was written is in the file, not only in that connection.
+    UrlHistoryStore::Close();
+    QCOMPARE(urlsOf(*UrlHistoryStore::Snapshot(10, kBase)), expected);
 }
 
 void TestUrlHistory::stoppedRecordingRecordsNothing()
