@@ -89,9 +89,16 @@ bool TestX11AddressBar::startWith(const QString& path)
         || !QTest::qWaitFor([&] { return m_http.wasRequested(path); }, 60000))
         return false;
     // The splash is gone once the frame is the one window of ours.
-    if (!QTest::qWaitFor([&] { return m_display->visibleWindows(kFrameTitle).size() == 1; }, 30000))
+    // The window is taken from the same read that found it alone: a second read
+    // may come while the title or mapping is changing.
+    if (!QTest::qWaitFor([&] {
+            const QStringList shown = m_display->visibleWindows(kFrameTitle);
+            if (shown.size() != 1)
+                return false;
+            m_window = shown.first();
+            return true;
+        }, 30000))
         return false;
-    m_window = m_display->visibleWindows(kFrameTitle).first();
     m_display->focus(m_window);
     return settleFrame();
 }
