@@ -294,6 +294,10 @@ int frmDocument::WBMessages_ShowMessage(const QString& Prompt, int Buttons, cons
 {
     if (OptContent.SuppressErrors)
         return MsgBoxResult::Cancel;
+    // The box names no page: a page in the background that asks comes to the
+    // front first, so the user sees which page asks.
+    if (!IsActive && !IsUnloading() && fMain && !fMain->g_bClosing)
+        fMain->BringToFront(this);
     return MsgBox(Prompt, Buttons, LoadResString(100).value_or("Tesvaran"));
 }
 

@@ -9,6 +9,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPalette>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -28,8 +29,14 @@ frmSplash::frmSplash() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindow
     big.setPointSize(26);
     big.setBold(true);
     lblProduct->setFont(big);
+    // White on the drawn field; a label paints no background of its own. A
+    // palette, not a style sheet: that would make the start set up Qt's
+    // style-sheet machinery for two labels.
     for (QLabel* l : {lblProduct, lblVersion}) {
-        l->setStyleSheet("color: white; background: transparent;");
+        QPalette pal = l->palette();
+        pal.setColor(QPalette::WindowText, Qt::white);
+        l->setPalette(pal);
+        l->setAutoFillBackground(false);
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
     auto* layout = new QVBoxLayout(this);

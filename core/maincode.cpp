@@ -10,6 +10,7 @@
 #include "platform/system/handoverserver.h"
 #include "platform/forms/osidentity.h"
 #include "platform/system/sessionend.h"
+#include "platform/browser/urlhistorystore.h"
 #include "platform/browser/wbcustomizer.h"
 #include "platform/browser/webbrowser.h"
 #include "platform/browser/webprofile.h"
@@ -236,6 +237,10 @@ int RunFirstInstance(int argc, char** argv)
     app.setQuitOnLastWindowClosed(false);
     AppPaths::SetApplicationIdentity();
     AppPaths::SeedSharedAssets();
+    // The history tree reads the store right after the first page's request,
+    // while the engine needs this thread to load the page; opening it (on a
+    // first run: making the file, its tables and their syncs) is done by then.
+    UrlHistoryStore::OpenAhead();
     // From here on the end of the session closes the frame through its unload,
     // once its open dialogs have closed as cancelled. One that arrives while the
     // frame still loads (a start-up question open, say) ends the start as soon

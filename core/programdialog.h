@@ -47,6 +47,8 @@ protected:
 
 private:
     static void execLoaded(ProgramDialog* dialog);
+    // Centred on the screen while the owner is not on it yet.
+    void placeBeforeOwnerShows();
     bool m_closed = false;
 };
 

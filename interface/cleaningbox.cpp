@@ -6,6 +6,7 @@
 #include "platform/forms/twips.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPushButton>
 
@@ -25,6 +26,9 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent* event)
 }
 
 namespace {
+// The label's own text, whatever it shows while shortened.
+const char* const kFullText = "fullText";
+
 QRect twipsRect(int left, int top, int width, int height)
 {
     return QRect(Twips::toPixelsX(left), Twips::toPixelsY(top), Twips::toPixelsX(width), Twips::toPixelsY(height));
@@ -60,6 +64,7 @@ CleaningBox::CleaningBox(frmMain& frame, QWidget* parent) : QWidget(parent), m_f
         label->adjustSize();
         label->move(Twips::toPixelsX(480), Twips::toPixelsY(r.labelTop));
         label->setFixedHeight(qMax(label->height(), Twips::toPixelsY(195)));
+        label->setProperty(kFullText, label->text());
         // A label toggles its box as a click on the box would.
         connect(label, &ClickLabel::clicked, box, [box] { box->setChecked(!box->isChecked()); });
         connect(box, &QCheckBox::toggled, this, &CleaningBox::chkManAddress_Click);
@@ -78,6 +83,25 @@ CleaningBox::CleaningBox(frmMain& frame, QWidget* parent) : QWidget(parent), m_f
 }
 
 void CleaningBox::paintEvent(QPaintEvent*) { Picture4_Paint(); }
+
+void CleaningBox::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitLabels();
+}
+
+void CleaningBox::fitLabels()
+{
+    for (ClickLabel* label : {Label3, Label4, Label5, Label6, Label7}) {
+        const QString full = label->property(kFullText).toString();
+        const QFontMetrics metrics(label->font());
+        const int room = qMax(0, width() - label->x());
+        const bool fits = metrics.horizontalAdvance(full) <= room;
+        label->setText(fits ? full : metrics.elidedText(full, Qt::ElideRight, room));
+        label->setToolTip(fits ? QString() : full);
+        label->setFixedWidth(room);
+    }
+}
 
 void CleaningBox::Picture4_Paint() { m_frame.MyPaintPicture(m_frame.Picture2, this); }
 

@@ -55,10 +55,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     // The frame's skin tiled over the box; without a skin the plain face.
     void Picture4_Paint();
 
 private:
     void clean(bool all);
+    // A label wider than the box is shortened with an ellipsis and shows its
+    // whole text as its tooltip.
+    void fitLabels();
     frmMain& m_frame;
 };

@@ -169,7 +169,7 @@ const char* const kAutoRefreshKeys[] = {"mnuTabAutoRefresh1", "mnuTabAutoRefresh
 const char* const kDocumentItems[] = {
     "mnuFileClose", "mnuFileSaveAs", "mnuFileProperties", "mnuFilePageSetup", "mnuFilePrintPreview",
     "mnuFilePrint", "mnuEditIncFont", "mnuEditDecFont", "mnuEditResetFont", "mnuEditSelectAll", "mnuEditFind",
-    "mnuViewAddToFav", "mnuViewTabs", "mnuViewSource", "mnuViewInternetOptions", "mnuNavigateBack",
+    "mnuViewAddToFav", "mnuViewTabs", "mnuViewSource", "mnuNavigateBack",
     "mnuNavigateForward", "mnuNavigateStop", "mnuNavigateRefresh", "mnuContentFillForm"};
 
 constexpr int kZoom = WebBrowser::OLECMDID_ZOOM;
@@ -651,9 +651,13 @@ void FrameCommands::ModifyMenu()
 {
     const bool e = OpenDocumentCount >= 1;
     // Documents may load before the interface is built (the saved session).
-    if (PopupMenu* m = m_frame->m_cMenu)
+    if (PopupMenu* m = m_frame->m_cMenu) {
         for (const char* key : kDocumentItems)
             m->setEnabled(m->IndexForKey(QLatin1String(key)), e);
+        // There is no system Internet options dialog to open (the control
+        // refuses the command): an enabled item would do nothing when chosen.
+        m->setEnabled(m->IndexForKey(QStringLiteral("mnuViewInternetOptions")), false);
+    }
     if (ToolBarEx* bar = m_frame->Toolbar1)
         for (int i = 1; i <= 4; ++i)
             bar->SetButtonEnabled(i, e);

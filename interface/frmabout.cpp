@@ -3,6 +3,7 @@
 #include "interface/drawnpicture.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -96,10 +97,22 @@ frmAbout::frmAbout()
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cmdOK);
-    auto* column = new QVBoxLayout(this);
-    column->addLayout(top);
-    column->addLayout(buttons);
-    column->setSizeConstraint(QLayout::SetFixedSize);
+    m_column = new QVBoxLayout(this);
+    m_column->addLayout(top);
+    m_column->addLayout(buttons);
+    m_column->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void frmAbout::Form_Load()
+{
+    ProgramDialog::Form_Load();
+    // The box's contents are narrower than its caption: a window manager keeps
+    // the caption centred between the title bar's icon and its buttons and cuts
+    // it when it does not fit there, so the box is made wide enough for both.
+    QFont titleFont = font();
+    titleFont.setBold(true);
+    const QFontMetrics metrics(titleFont);
+    m_column->addStrut(metrics.horizontalAdvance(windowTitle()) + 10 * metrics.height());
 }
 
 void frmAbout::cmdOK_Click() { Unload(); }

@@ -5,6 +5,7 @@
 
 class QLabel;
 class QPushButton;
+class QVBoxLayout;
 
 class frmAbout : public ProgramDialog
 {
@@ -21,4 +22,10 @@ public:
     QPushButton* cmdOK = nullptr;
 
     void cmdOK_Click();
+
+protected:
+    void Form_Load() override;
+
+private:
+    QVBoxLayout* m_column = nullptr;
 };

@@ -215,10 +215,10 @@ QString SafeFavoriteName(const QString& title)
                     : c;
     }
     name = name.simplified();
-    // Leading dots would hide the file or name the folder itself or its parent.
-    while (name.startsWith(u'.'))
+    // Leading dots would hide the file (the favorites walk skips it) or name
+    // the folder itself or its parent; blanks between them count with them.
+    while (name.startsWith(u'.') || name.startsWith(u' '))
         name.remove(0, 1);
-    name = name.trimmed();
     if (name.size() > kMaxFavoriteName) {
         name.truncate(kMaxFavoriteName);
         // A cut must not split a surrogate pair.

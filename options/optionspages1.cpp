@@ -95,8 +95,10 @@ void GeneralPage::LoadGeneralPage(GeneralOptions& options)
     if (options.LoadAction >= 1 && options.LoadAction <= 3)
         optAsk2Load[options.LoadAction]->setChecked(true);
     setChecked(chkMinimize2Tray, options.MinimizeToTray);
-    const QString shown =
-        options.MinimizeToTray && PasswordHash::isSet(options.TrayPassword) ? kPasswordPlaceholder : QString();
+    // The placeholder stands for a stored password also while tray mode is off:
+    // empty boxes there would remove the password at the OK that turns tray
+    // mode back on, and the frame would then come back from the tray unasked.
+    const QString shown = PasswordHash::isSet(options.TrayPassword) ? kPasswordPlaceholder : QString();
     txtPassword->setText(shown);
     txtConfirm->setText(shown);
     m_placeholderShown = !shown.isEmpty();

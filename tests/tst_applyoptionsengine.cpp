@@ -44,8 +44,8 @@ private:
 void TestApplyOptionsEngine::initTestCase()
 {
     QVERIFY(m_server.start());
-    m_server.addPage("/old-home", "<html><head><title>Old home</title></head><body>old</body></html>");
-    m_server.addPage("/new-home", "<html><head><title>New home</title></head><body>new</body></html>");
+    m_server.addPage("/old-home", TestSupport::HtmlPage("Old home", "old"));
+    m_server.addPage("/new-home", TestSupport::HtmlPage("New home", "new"));
 }
 
 void TestApplyOptionsEngine::init()

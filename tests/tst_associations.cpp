@@ -345,9 +345,7 @@ void TestAssociations::questionAnswers()
         QVERIFY(openWhileRegistering);
     QCOMPARE(OptGeneral.CheckIfDefault, !dontAsk);
     // The answer is on the disk at once; CheckIfDefault waits for the exit.
-    QCOMPARE(QSettings(configHome() + "/Tesvaran/Tesvaran.ini", QSettings::IniFormat)
-                 .value("Settings/FileAssociationSetDefault")
-                 .toString(),
+    QCOMPARE(TestSupport::StoredInFile("Settings", "FileAssociationSetDefault"),
              yes ? QString("True") : QString("False"));
 
     // The next start: registered by Yes, nothing to do; once the registration
@@ -522,6 +520,8 @@ void TestAssociations::favoriteNames_data()
     QTest::newRow("control characters") << "tab\there\r\nnext" << "tabherenext";
     QTest::newRow("backslash") << "C:\\Windows\\x" << "C Windows x";
     QTest::newRow("hidden name") << ".profile" << "profile";
+    QTest::newRow("a path up from the folder") << "../../../tmp/x: y" << "tmp x y";
+    QTest::newRow("dots between blanks") << ". . .. .hidden" << "hidden";
     QTest::newRow("empty") << "" << "Untitled";
     QTest::newRow("300 characters") << QString(300, QChar('w')) << QString(120, QChar('w'));
     QTest::newRow("plain") << "Example Domain" << "Example Domain";
@@ -727,8 +727,7 @@ void TestAssociations::organizeFavorites()
 // opens the dialog, and the tree shows the new shortcut.
 void TestAssociations::frameAsksAtLoadAndAddsFavorites()
 {
-    SaveSetting("General", "SaveDocumentOnExit", "True");
-    TestSupport::SeedQuietStart();
+    TestSupport::SeedQuietStart({{"General", "SaveDocumentOnExit", "True"}});
 
     // Types into the dialog's name box (when there is one) and presses the key.
     const auto answerWith = [](const QString& typed, Qt::Key key) {

@@ -21,6 +21,7 @@
 #include "platform/widgets/keyedtree.h"
 #include "support/responder.h"
 #include "support/framefixture.h"
+#include "support/toolbuttonpart.h"
 #include "tests/support/scriptedbackend.h"
 
 #include <QApplication>
@@ -28,7 +29,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStyleOptionToolButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -55,19 +55,6 @@ QString lastNavigation(frmDocument* doc)
 }
 
 QString stored(const char* key) { return GetSetting("Settings", key, "<missing>"); }
-
-// The point inside a tool button's arrow part, or its button part.
-QPoint partOf(QToolButton* button, bool arrow)
-{
-    QStyleOptionToolButton option;
-    option.initFrom(button);
-    option.subControls = QStyle::SC_ToolButton | QStyle::SC_ToolButtonMenu;
-    option.features = QStyleOptionToolButton::MenuButtonPopup;
-    option.rect = button->rect();
-    const QRect r = button->style()->subControlRect(QStyle::CC_ToolButton, &option,
-                                                    arrow ? QStyle::SC_ToolButtonMenu : QStyle::SC_ToolButton, button);
-    return r.center();
-}
 
 // A right click as the window system delivers it (Qt makes the context-menu
 // event from it), with the mouse cursor there.
@@ -133,8 +120,7 @@ void TestBars::init()
     OpenDocumentCount = 0;
     AppPaths::SeedSharedAssets();
     // No page of its own at start.
-    SaveSetting("General", "SaveDocumentOnExit", "True");
-    TestSupport::SeedQuietStart();
+    TestSupport::SeedQuietStart({{"General", "SaveDocumentOnExit", "True"}});
     m_responder = new TestSupport::DialogResponder;
 }
 
@@ -368,7 +354,7 @@ void TestBars::toolbarClicks()
     QToolButton* button = fMain->Toolbar1->Button(fMain->Toolbar1->ButtonIndex(key));
     QVERIFY(button);
     QSignalSpy shown(fMain->m_cNew, &PopupMenu::PopupShown);
-    QTest::mouseClick(button, Qt::LeftButton, {}, partOf(button, false));
+    QTest::mouseClick(button, Qt::LeftButton, {}, TestSupport::ToolButtonPart(button, false));
 
     QCOMPARE(fMain->vbalDTabControl1->Count(), tabs + (newTab.isEmpty() ? 0 : 1));
     if (!newTab.isEmpty())
@@ -503,7 +489,7 @@ void TestBars::dropDownArrows()
     ToolBarEx* t1 = fMain->Toolbar1;
     const int position = t1->ButtonIndex(key);
     QToolButton* button = t1->Button(position);
-    QTest::mouseClick(button, Qt::LeftButton, {}, partOf(button, true));
+    QTest::mouseClick(button, Qt::LeftButton, {}, TestSupport::ToolButtonPart(button, true));
 
     QCOMPARE(spies[menu]->size(), 1);
     const QPoint toolbarOnScreen = t1->mapToGlobal(QPoint(0, 0));
@@ -528,7 +514,7 @@ void TestBars::travelArrowsRunNoCommand()
     QSignalSpy newShown(fMain->m_cNew, &PopupMenu::PopupShown);
     for (const char* key : {"Back", "Forward"}) {
         QToolButton* button = fMain->Toolbar1->Button(fMain->Toolbar1->ButtonIndex(key));
-        QTest::mouseClick(button, Qt::LeftButton, {}, partOf(button, true));
+        QTest::mouseClick(button, Qt::LeftButton, {}, TestSupport::ToolButtonPart(button, true));
     }
     // With nothing in the travel log no menu opens, and the arrows never go back or forward.
     const QStringList after = callNames(doc).mid(calls);

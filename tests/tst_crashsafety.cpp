@@ -4,12 +4,11 @@
 // program that never saved, or saved in place, would fail here.
 #include "support/testmain.h"
 
-#include "core/maincode.h"
 #include "platform/system/apppath.h"
-#include "platform/system/instancefolder.h"
 #include "platform/storage/settingsstore.h"
 #include "support/httpserver.h"
 #include "support/launcher.h"
+#include "support/settingsseed.h"
 
 #include <QFileInfo>
 #include <QMutex>
@@ -274,7 +273,7 @@ void TestCrashSafety::initTestCase()
     QVERIFY(m_http.start());
     for (int i = 1; i <= kDocs; ++i) {
         const QString path = QString("/doc%1").arg(i);
-        m_http.addPage(path, QString("<html><head><title>Doc %1</title></head><body>%1</body></html>").arg(i).toUtf8());
+        m_http.addPage(path, HtmlPage(QString("Doc %1").arg(i), QString::number(i)));
         m_docs << m_http.url(path).toString();
     }
     // The program's own folders exist before anything watches them.
@@ -286,15 +285,11 @@ void TestCrashSafety::initTestCase()
 // page rewrites the saved list, and the exit writes everything.
 void TestCrashSafety::seed(const QString& roundEntry)
 {
-    SaveSetting("Settings", "FirstTime", "False");
-    SaveSetting("General", "SaveDocumentOnExit", "True");
-    SaveSetting("General", "LoadAction", "1");
-    SaveSetting("General", "MinimizeToTray", "False");
-    SaveSetting("Popup", "PopupKillerEnable", "True");
-    SaveSetting("Settings", "DocumentCount", QString::number(kDocs));
-    for (int i = 1; i <= kDocs; ++i)
-        SaveSetting("Settings", QString("Document%1").arg(i), m_docs[i - 1]);
-    QVERIFY(SettingsStore::Sync());
+    QVERIFY(SeedLaterStart(QList<StoredSetting>{{"General", "SaveDocumentOnExit", "True"},
+                                                {"General", "LoadAction", "1"},
+                                                {"General", "MinimizeToTray", "False"},
+                                                {"Popup", "PopupKillerEnable", "True"}} +
+                           SavedList(m_docs)));
     QFile f(AppPath() + "/blacklist.qvr");
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(joined(blacklistEntries(roundEntry), "\n"));
@@ -314,8 +309,7 @@ std::unique_ptr<QProcess> TestCrashSafety::startAndHandOver(const QString& newUr
     for (const QString& doc : m_docs)
         requestsBefore << m_http.requestCount(QUrl(doc).path());
     auto p = startProgram({});
-    const QString sock =
-        *InstanceFolder::Path() + "/" + MainCode::kWindowProperty + "." + QString::number(p->processId());
+    const QString sock = instanceSocket(p->processId());
     [&] { QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(sock), 30000); }();
     for (int i = 0; i < kDocs; ++i)
         [&] { QTRY_VERIFY_WITH_TIMEOUT(m_http.requestCount(QUrl(m_docs[i]).path()) > requestsBefore[i], 30000); }();
@@ -352,7 +346,7 @@ void TestCrashSafety::killedWhileWriting()
     // What this run is given to save, and the black list it is to write back.
     const int round = ++m_round;
     const QString newUrl = m_http.url(QString("/new%1").arg(round)).toString();
-    m_http.addPage(QUrl(newUrl).path(), "<html><head><title>New</title></head><body>new</body></html>");
+    m_http.addPage(QUrl(newUrl).path(), HtmlPage("New", "new"));
     const QString entry = QString("round%1.example").arg(round);
     seed(entry);
     if (QTest::currentTestFailed())
@@ -414,7 +408,7 @@ void TestCrashSafety::cleanExitWritesTheNewVersion()
     // After all those kills the next start works, and its exit writes what it
     // was given: the handed-over page, and the black list in its own form.
     const QString newUrl = m_http.url("/last").toString();
-    m_http.addPage("/last", "<html><head><title>Last</title></head><body>last</body></html>");
+    m_http.addPage("/last", HtmlPage("Last", "last"));
     seed("last.example");
     KillAtSave settingsSaves(configFolder(), QFileInfo(SettingsStore::FilePath()).fileName());
     auto p = startAndHandOver(newUrl, settingsSaves);

@@ -135,15 +135,12 @@ private:
 void TestDocumentCommands::initTestCase()
 {
     QVERIFY(m_http.start());
-    m_http.addPage("/words.html",
-                   "<html><head><title>Words page</title></head><body>"
-                   "<link rel='stylesheet' href='/words.css'><p id='text'>Quokka lantern seventeen</p></body></html>");
+    m_http.addPage("/words.html", HtmlPage("Words page", "<link rel='stylesheet' href='/words.css'>"
+                                                         "<p id='text'>Quokka lantern seventeen</p>"));
     m_http.addPage("/words.css", "p { color: navy; }", "text/css");
     m_http.addPage("/data.bin", QByteArray(4096, 'x'), "application/octet-stream");
-    m_http.addPage("/fruit.html",
-                   "<html><head><title>Fruit</title></head><body><p>apple banana apple cherry apple</p>"
-                   "<input id='box' value=''></body></html>");
-    m_http.addPage("/plain.html", "<html><head><title>Plain</title></head><body><p>Plain text</p></body></html>");
+    m_http.addPage("/fruit.html", HtmlPage("Fruit", "<p>apple banana apple cherry apple</p><input id='box' value=''>"));
+    m_http.addPage("/plain.html", HtmlPage("Plain", "<p>Plain text</p>"));
 }
 
 void TestDocumentCommands::init()

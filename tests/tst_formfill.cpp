@@ -7,6 +7,7 @@
 #include "support/optionsdialog.h"
 #include "support/testmain.h"
 
+#include "support/framefixture.h"
 #include "support/modalanswer.h"
 #include "support/responder.h"
 
@@ -45,7 +46,7 @@ constexpr int kCardTab = 2;
 const QString kCard = "4929 1234 5678 9012";
 const QString kCode = "739";
 
-void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+using TestSupport::FlushDeletes;
 
 QByteArray profileBytes()
 {
@@ -179,7 +180,7 @@ void TestFormFill::cleanup()
 {
     if (m_dialog)
         m_dialog->Unload();
-    flushDeletes();
+    FlushDeletes();
     delete m_responder;
     m_responder = nullptr;
 }
@@ -194,14 +195,14 @@ void TestFormFill::ok()
 {
     QTest::mouseClick(m_dialog->btnOk, Qt::LeftButton);
     QVERIFY(m_dialog->IsClosed());
-    flushDeletes();
+    FlushDeletes();
 }
 
 void TestFormFill::cancel()
 {
     QTest::mouseClick(m_dialog->btnCancel, Qt::LeftButton);
     QVERIFY(m_dialog->IsClosed());
-    flushDeletes();
+    FlushDeletes();
 }
 
 void TestFormFill::countryTable()

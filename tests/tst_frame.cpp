@@ -205,8 +205,7 @@ void TestFrame::init()
     TestSupport::resetHome();
     resetRecords();
     // A stored state that is not the first run and opens nothing by itself.
-    SaveSetting("General", "SaveDocumentOnExit", "True");
-    TestSupport::SeedQuietStart();
+    TestSupport::SeedQuietStart({{"General", "SaveDocumentOnExit", "True"}});
     m_responder = new TestSupport::DialogResponder;
 }
 
@@ -242,9 +241,7 @@ void TestFrame::emptyStoreGivesFirstRunState()
 {
     // Not even the stored state init() gives the other tests, nor a shipped skin.
     TestSupport::resetHome();
-    SaveSetting("Settings", "FirstTime", "False"); // keep the quick tour out of the way
-    SaveSetting("General", "LoadAction", "3");
-    SaveSetting("General", "MinimizeToTray", "False");
+    TestSupport::SeedQuietStart({{"Skins", "CurrentSkin", TestSupport::kNotStored}});
     makeFrame();
     QCOMPARE(fMain->WindowState(), FormWindowState::Maximized);
     frmNavigator* nav = ExistingInstance<frmNavigator>();

@@ -17,9 +17,12 @@
 #include "platform/browser/webbrowser.h"
 #include "support/framefixture.h"
 #include "support/httpserver.h"
+#include "support/settingsseed.h"
 #include "support/launcher.h"
+#include "support/responder.h"
 
 #include <QDir>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QFile>
@@ -54,6 +57,8 @@ private slots:
     void scriptAddressesFromOutsideNeverRun();
     void typedTextBecomesAnAddress();
     void barFollowsTravelUntilEdited();
+    void unansweredPageNamedByItsAddress();
+    void backgroundPageAsksInFront();
 
 private:
     void makeFrame();
@@ -67,11 +72,8 @@ void TestFrameEngine::initTestCase()
 {
     QVERIFY(m_http.start());
     for (const char* p : {"A", "B", "C"})
-        m_http.addPage(QString("/%1").arg(p), QString("<html><head><title>%1</title></head><body>%1</body></html>").arg(p).toUtf8());
-    SaveSetting("Settings", "FirstTime", "False");
-    SaveSetting("General", "LoadAction", "3");
-    SaveSetting("General", "MinimizeToTray", "False");
-    SettingsStore::Sync();
+        m_http.addPage(QString("/%1").arg(p), HtmlPage(p, p));
+    SeedQuietStart();
 }
 
 void TestFrameEngine::travelLogMenus()
@@ -170,8 +172,7 @@ void TestFrameEngine::ctrlF4InPageClosesOne()
 
 void TestFrameEngine::closeDuringPageBox()
 {
-    m_http.addPage("/alert", "<html><head><title>alert</title></head><body>"
-                             "<script>alert('hello')</script></body></html>");
+    m_http.addPage("/alert", HtmlPage("alert", "<script>alert('hello')</script>"));
     makeFrame();
     fMain->LoadNewDoc(m_http.url("/A").toString());
     fMain->LoadNewDoc(m_http.url("/alert").toString());
@@ -249,8 +250,8 @@ void TestFrameEngine::cookiesGoneAfterExitCleaning()
 {
     m_http.addPage("/set", "<html><head><title>set</title><script>document.cookie='kept=yes; max-age=86400; path=/';"
                            "location.href='/echo1';</script></head><body>set</body></html>");
-    m_http.addPage("/echo1", "<html><head><title>echo</title></head><body>1</body></html>");
-    m_http.addPage("/echo2", "<html><head><title>echo</title></head><body>2</body></html>");
+    m_http.addPage("/echo1", HtmlPage("echo", "1"));
+    m_http.addPage("/echo2", HtmlPage("echo", "2"));
     SaveSetting("History", "CleanCookies", "True");
     SettingsStore::Sync();
     auto first = startProgram({m_http.url("/set").toString()});
@@ -279,7 +280,7 @@ void TestFrameEngine::cookiesGoneAfterExitCleaning()
 void TestFrameEngine::scriptAddressesFromOutsideNeverRun()
 {
     for (const char* p : {"/ran1", "/ran2", "/ran3", "/seen"})
-        m_http.addPage(p, "<html><head><title>page</title></head><body>page</body></html>");
+        m_http.addPage(p, HtmlPage("page", "page"));
     auto script = [&](const char* path) { return QString("javascript:location.href='%1'").arg(m_http.url(path).toString()); };
     const QString shortcut = QDir::homePath() + "/script.url";
     {
@@ -401,6 +402,75 @@ void TestFrameEngine::barFollowsTravelUntilEdited()
     fMain->Unload();
     QTRY_VERIFY(!fMain);
     DestroyFrame();
+}
+
+// A page whose server has not answered yet is named by its address on its
+// tab, in its navigator row and in the frame's caption, not by nothing.
+void TestFrameEngine::unansweredPageNamedByItsAddress()
+{
+    SilentServer silent;
+    QVERIFY(silent.start());
+    frmDocument* first = activeFrameOn("/A");
+    QVERIFY(first);
+    QSignalSpy complete(first->WebBrowser1, &WebBrowser::DocumentComplete);
+    QTRY_VERIFY_WITH_TIMEOUT(complete.count() == 1, 30000);
+
+    const QString address = silent.url("/never");
+    QTest::mouseClick(fMain->goNew, Qt::LeftButton, {}, QPoint(4, fMain->goNew->height() / 2));
+    QVERIFY(fMain->goNew->isChecked());
+    QTest::mouseClick(fMain->AddressBar->lineEdit(), Qt::LeftButton);
+    QTRY_VERIFY(fMain->g_Focus);
+    QWidget* bar = QApplication::focusWidget();
+    QTest::keyClick(bar, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(bar, address);
+    QTest::keyClick(bar, Qt::Key_Return);
+    QCOMPARE(fMain->DocumentCount(), 2);
+    QTRY_VERIFY_WITH_TIMEOUT(silent.connections() > 0, 30000);
+    frmDocument* waiting = fMain->DocumentAt(2);
+    QVERIFY(waiting);
+    QVERIFY(waiting->WebBrowser1->Busy());
+    QCOMPARE(fMain->vbalDTabControl1->Caption(2), address);
+    QVERIFY2(!waiting->LocationName().isEmpty(), "no name");
+    QVERIFY2(fMain->windowTitle().contains(address), qPrintable(fMain->windowTitle()));
+
+    // Shrinking and restoring the tab names it the same way.
+    fMain->mnuViewTabsShrinkAll();
+    QCOMPARE(fMain->vbalDTabControl1->Caption(2), address.left(3));
+    fMain->mnuViewTabsResetAll();
+    QCOMPARE(fMain->vbalDTabControl1->Caption(2), address);
+    endFrame();
+}
+
+// A page in a background tab that asks a question comes to the front first:
+// the user sees which page asks before answering.
+void TestFrameEngine::backgroundPageAsksInFront()
+{
+    DialogResponder responder;
+    frmDocument* asker = activeFrameOn("/A");
+    QVERIFY(asker);
+    QSignalSpy completeAsker(asker->WebBrowser1, &WebBrowser::DocumentComplete);
+    QTRY_VERIFY_WITH_TIMEOUT(completeAsker.count() == 1, 30000);
+    fMain->LoadNewDoc(m_http.url("/B").toString());
+    frmDocument* front = fMain->ActiveDocument();
+    QVERIFY(front && front != asker);
+    QSignalSpy completeFront(front->WebBrowser1, &WebBrowser::DocumentComplete);
+    QTRY_VERIFY_WITH_TIMEOUT(completeFront.count() == 1, 30000);
+    QVERIFY(!asker->IsActive);
+
+    frmDocument* activeWhenAsked = nullptr;
+    responder.queueAnswer(MsgBoxResult::OK);
+    QObject::connect(asker->WebBrowser1, &WebBrowser::ShowMessage, asker, [&] {
+        // Runs after the document's own handler has shown (and the responder
+        // answered) the box: the box was shown over whatever is active now.
+        activeWhenAsked = fMain->ActiveDocument();
+    });
+    asker->WebBrowser1->Backend()->runIsolatedScript("setTimeout(function() { confirm('Background asks'); }, 0)",
+                                                     [](const QVariant&) {});
+    QTRY_COMPARE_WITH_TIMEOUT(responder.messages().size(), 1, 30000);
+    QCOMPARE(responder.messages().first().prompt, QString("Background asks"));
+    QCOMPARE(activeWhenAsked, asker);
+    QVERIFY(asker->IsActive);
+    endFrame();
 }
 
 TESVARAN_TEST_MAIN(TestFrameEngine)

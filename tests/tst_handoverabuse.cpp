@@ -1,12 +1,10 @@
 // The running instance under abuse of its hand-over channel, with the real program.
 #include "support/testmain.h"
 
-#include "core/maincode.h"
 #include "platform/system/handover.h"
-#include "platform/system/instancefolder.h"
-#include "platform/storage/settingsstore.h"
 #include "support/httpserver.h"
 #include "support/launcher.h"
+#include "support/settingsseed.h"
 
 #include <QSet>
 
@@ -31,13 +29,10 @@ void TestHandOverAbuse::manyStartsAndBadClients()
 {
     HttpServer http;
     QVERIFY(http.start());
-    SaveSetting("Settings", "FirstTime", "False");
     // No start-up question about the pages kept from the last run.
-    SaveSetting("General", "LoadAction", "3");
-    SettingsStore::Sync();
+    SeedLaterStart({{"General", "LoadAction", "3"}});
     auto first = startProgram({});
-    const QString sock =
-        *InstanceFolder::Path() + "/" + MainCode::kWindowProperty + "." + QString::number(first->processId());
+    const QString sock = instanceSocket(first->processId());
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(sock), 120000);
 
     // Clients that misbehave, held open while the good starts come in.
@@ -61,7 +56,7 @@ void TestHandOverAbuse::manyStartsAndBadClients()
     std::vector<std::unique_ptr<QProcess>> later;
     for (int i = 0; i < kStarts; ++i) {
         const QString path = QString("/page%1.html").arg(i);
-        http.addPage(path, QString("<html><head><title>P%1</title></head><body>%1</body></html>").arg(i).toUtf8());
+        http.addPage(path, HtmlPage(QString("P%1").arg(i), QString::number(i)));
         later.push_back(startProgram({http.url(path).toString()}));
     }
     for (auto& p : later) {

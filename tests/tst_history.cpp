@@ -13,6 +13,7 @@
 #include "interface/sidebarpanes.h"
 #include "platform/browser/urlhistorystore.h"
 #include "platform/browser/webbrowser.h"
+#include "platform/forms/resstrings.h"
 #include "platform/forms/twips.h"
 #include "platform/forms/vbtimer.h"
 #include "platform/storage/settingsstore.h"
@@ -114,6 +115,7 @@ private slots:
     void labelsToggleTheirBoxes();
 
     void historyPaneLayout();
+    void cleaningLabelsInANarrowPane();
     void favoritesLayout();
     void viewHistoryAndNotesClickWidenTheBar();
 
@@ -624,6 +626,8 @@ void TestHistory::labelsToggleTheirBoxes()
 {
     makeFrame();
     fMain->sidebar->setCurrentWidget(fMain->picTab[2]);
+    // Wide enough for every label's whole text.
+    fMain->picTab[2]->resize(400, 400);
     CleaningBox* box = fMain->Picture4;
     const struct {
         QLabel* label;
@@ -670,6 +674,31 @@ void TestHistory::historyPaneLayout()
     QTRY_COMPARE(fMain->Text1->geometry(), fMain->picTab[0]->rect());
     fMain->picTab[0]->resize(230, 400);
     QCOMPARE(fMain->Text1->geometry(), QRect(0, 0, 230, 400));
+}
+
+void TestHistory::cleaningLabelsInANarrowPane()
+{
+    makeFrame();
+    fMain->sidebar->setCurrentWidget(fMain->picTab[2]);
+    QWidget* pane = fMain->picTab[2];
+    ClickLabel* label = fMain->Picture4->Label7;
+    const QString full = *LoadResString(8022);
+    const QFontMetrics metrics(label->font());
+    const int needed = label->x() + metrics.horizontalAdvance(full);
+    // Too narrow for "Clean Internet temporary files": it ends in an ellipsis
+    // inside the box and tells its whole text on hovering.
+    pane->resize(needed - 40, 400);
+    QVERIFY(label->geometry().right() < fMain->Picture4->width());
+    QVERIFY2(label->text().endsWith(QChar(0x2026)), qPrintable(label->text()));
+    QVERIFY(metrics.horizontalAdvance(label->text()) <= label->width());
+    QCOMPARE(label->toolTip(), full);
+    // Clicking the shortened label still ticks its box.
+    QTest::mouseClick(label, Qt::LeftButton);
+    QVERIFY(fMain->Picture4->chkManTemp->isChecked());
+    // Wide enough again: the whole text, no tooltip.
+    pane->resize(needed + 40, 400);
+    QCOMPARE(label->text(), full);
+    QVERIFY(label->toolTip().isEmpty());
 }
 
 void TestHistory::favoritesLayout()

@@ -9,9 +9,9 @@
 #include "interface/cleaningbox.h"
 #include "interface/historytree.h"
 #include "platform/browser/webbrowser.h"
-#include "platform/storage/settingsstore.h"
 #include "support/framefixture.h"
 #include "support/httpserver.h"
+#include "support/settingsseed.h"
 #include "support/responder.h"
 
 #include <QCheckBox>
@@ -47,11 +47,8 @@ void TestHistoryEngine::initTestCase()
     m_http.addPage("/set", "<html><head><title>Set</title><script>document.cookie = 'kept=yes; max-age=3600; path=/';"
                            "</script></head><body>set</body></html>");
     for (const char* p : {"/check1", "/check2", "/visited"})
-        m_http.addPage(p, QString("<html><head><title>Page %1</title></head><body>x</body></html>").arg(p).toUtf8());
-    SaveSetting("Settings", "FirstTime", "False");
-    SaveSetting("General", "LoadAction", "3");
-    SaveSetting("General", "MinimizeToTray", "False");
-    SettingsStore::Sync();
+        m_http.addPage(p, HtmlPage(QString("Page %1").arg(p), "x"));
+    SeedQuietStart();
     m_responder = new DialogResponder;
 }
 

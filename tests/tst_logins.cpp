@@ -21,7 +21,7 @@ using namespace TestSupport;
 
 namespace {
 constexpr int kEngineTimeout = 30000;
-const QByteArray kInside = "<html><head><title>Inside</title></head><body>inside</body></html>";
+const QByteArray kInside = HtmlPage("Inside", "inside");
 const QString kRefused = QStringLiteral("Login required");
 
 QList<LoginDialog*> openDialogs()
@@ -200,7 +200,7 @@ private slots:
     void secondPageOfTheRealmNeedsNoPrompt()
     {
         m_server.addProtectedPage("/realm/two/deeper", "Shared realm", "dave", "pw",
-                                  "<html><head><title>Second</title></head><body>second</body></html>");
+                                  HtmlPage("Second", "second"));
         WebBrowser* browser = openProtected("/realm/one", "Shared realm", "dave", "pw");
         logIn(browser, "dave", "pw");
 

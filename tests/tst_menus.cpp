@@ -454,6 +454,9 @@ void TestMenus::documentCommandsFollowCount()
         // What needs no document stays enabled.
         QVERIFY(m->Enabled(m->IndexForKey("mnuFileOpen")));
         QVERIFY(m->Enabled(m->IndexForKey("mnuNavigateHome1")));
+        // There is no system Internet options dialog: the item that would open
+        // it never looks as if it did something.
+        QVERIFY(!m->Enabled(m->IndexForKey("mnuViewInternetOptions")));
     };
     verifyEnabled(false);
     QPointer<frmDocument> doc = open("http://127.0.0.1/a");

@@ -7,10 +7,10 @@
 #include "core/globals.h"
 #include "platform/browser/webbrowser.h"
 #include "platform/browser/webenginebackend.h"
-#include "platform/storage/settingsstore.h"
 #include "platform/widgets/popupmenu.h"
 #include "support/framefixture.h"
 #include "support/httpserver.h"
+#include "support/settingsseed.h"
 
 #include <QAction>
 #include <QMenu>
@@ -33,12 +33,8 @@ private:
 void TestMenusEngine::initTestCase()
 {
     QVERIFY(m_http.start());
-    m_http.addPage("/page", "<html><head><title>Marked</title></head>"
-                            "<body><p class=\"marker\">Seen in the source</p></body></html>");
-    SaveSetting("Settings", "FirstTime", "False");
-    SaveSetting("General", "LoadAction", "3");
-    SaveSetting("General", "MinimizeToTray", "False");
-    SettingsStore::Sync();
+    m_http.addPage("/page", HtmlPage("Marked", "<p class=\"marker\">Seen in the source</p>"));
+    SeedQuietStart();
 }
 
 void TestMenusEngine::sourceTabShowsMarkup()

@@ -24,9 +24,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QStyleOptionToolButton>
-#include <QTcpServer>
 #include <QTimer>
-#include <QTcpSocket>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -117,9 +115,9 @@ private:
 void TestNavigator::initTestCase()
 {
     QVERIFY(m_server.start());
-    m_server.addPage("/a", "<html><head><title>Page A</title></head><body>a</body></html>");
-    m_server.addPage("/b", "<html><head><title>Page B</title></head><body>b</body></html>");
-    m_server.addPage("/home", "<html><head><title>Home</title></head><body>home</body></html>");
+    m_server.addPage("/a", TestSupport::HtmlPage("Page A", "a"));
+    m_server.addPage("/b", TestSupport::HtmlPage("Page B", "b"));
+    m_server.addPage("/home", TestSupport::HtmlPage("Home", "home"));
 }
 
 void TestNavigator::cleanup() { TestSupport::DestroyFrame(); }
@@ -342,13 +340,8 @@ void TestNavigator::closeActsOnSelectedRowOnly()
 void TestNavigator::refreshAndStopActOnSelectedRow()
 {
     // A server that takes requests and never answers keeps a page loading.
-    QTcpServer silent;
-    QList<QTcpSocket*> held;
-    QVERIFY(silent.listen(QHostAddress::LocalHost));
-    connect(&silent, &QTcpServer::newConnection, this, [&] {
-        while (QTcpSocket* s = silent.nextPendingConnection())
-            held.append(s);
-    });
+    TestSupport::SilentServer silent;
+    QVERIFY(silent.start());
 
     frmDocument docA, docB, docSlow;
     QSignalSpy finishedA(docA.WebBrowser1, &WebBrowser::DocumentComplete);
@@ -377,15 +370,14 @@ void TestNavigator::refreshAndStopActOnSelectedRow()
     QCOMPARE(m_server.requestCount("/b"), 2);
     QCOMPARE(m_server.requestCount("/a"), 1);
 
-    docSlow.NavigateDoc(QStringLiteral("http://127.0.0.1:%1/never").arg(silent.serverPort()));
-    QTRY_VERIFY_WITH_TIMEOUT(!held.isEmpty(), 30000);
+    docSlow.NavigateDoc(silent.url("/never"));
+    QTRY_VERIFY_WITH_TIMEOUT(silent.connections() > 0, 30000);
     QCOMPARE(finishedSlow.count(), 0);
     nav.ListView1->setCurrentItem(nav.ListView1->topLevelItem(2));
     nav.ButtonByKey("Stop")->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(finishedSlow.count(), 1, 30000);
     QCOMPARE(finishedSlow.at(0).at(0).toBool(), false);
     QCOMPARE(finishedA.count(), 1);
-    qDeleteAll(held);
 }
 
 void TestNavigator::newOpensFirstHomePage()

@@ -7,6 +7,7 @@
 
 #include "support/responder.h"
 #include "support/scriptedbackend.h"
+#include "support/dialogending.h"
 #include "support/framefixture.h"
 #include "support/modalanswer.h"
 
@@ -40,9 +41,9 @@
 using TestSupport::DialogResponder;
 
 namespace {
-enum class Ending { OkButton, CancelButton, EscapeKey, CloseBox };
+using Ending = TestSupport::DialogEnding;
 
-void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+using TestSupport::FlushDeletes;
 
 // Every field the dialog can reach, as "name=value" lines.
 QStringList snapshot()
@@ -172,20 +173,7 @@ void seedRecords()
 
 void endDialog(frmOptions1* dialog, Ending ending)
 {
-    switch (ending) {
-    case Ending::OkButton:
-        QTest::mouseClick(dialog->btnOk, Qt::LeftButton);
-        break;
-    case Ending::CancelButton:
-        QTest::mouseClick(dialog->btnCancel, Qt::LeftButton);
-        break;
-    case Ending::EscapeKey:
-        QTest::keyClick(dialog, Qt::Key_Escape);
-        break;
-    case Ending::CloseBox:
-        dialog->close();
-        break;
-    }
+    TestSupport::EndDialog(dialog, dialog->btnOk, dialog->btnCancel, ending);
 }
 
 // A check box or option button takes clicks on its box and text only, which
@@ -214,8 +202,6 @@ void typeAtEnd(QLineEdit* box, const QString& text)
 
 } // namespace
 
-Q_DECLARE_METATYPE(Ending)
-
 class TestOptions : public QObject
 {
     Q_OBJECT
@@ -241,6 +227,7 @@ private slots:
     void popupRefusalStopsChain();
     void trayPassword_data();
     void trayPassword();
+    void trayPasswordKeptWhenTrayTurnedBackOn();
     void generalEnabling_data();
     void generalEnabling();
     void popupEnabling_data();
@@ -291,7 +278,7 @@ void TestOptions::cleanup()
 {
     if (m_dialog)
         m_dialog->Unload();
-    flushDeletes();
+    FlushDeletes();
     frmLink::ShowModalHook() = nullptr;
     if (fMain)
         fMain->Unload();
@@ -341,7 +328,7 @@ void TestOptions::startPage()
     QTest::mouseClick(dialog->btnCancel, Qt::LeftButton);
     QCOMPARE(OptionsStartPage, 1);
     QVERIFY(NoModalDialog);
-    flushDeletes();
+    FlushDeletes();
     QVERIFY(!m_dialog);
 }
 
@@ -635,6 +622,22 @@ void TestOptions::trayPassword()
         QVERIFY(PasswordHash::verify(stored, OptGeneral.TrayPassword));
 }
 
+void TestOptions::trayPasswordKeptWhenTrayTurnedBackOn()
+{
+    // Tray mode was turned off earlier; the password stayed stored.
+    OptGeneral.MinimizeToTray = false;
+    frmOptions1* dialog = open(1);
+    GeneralPage* general = dialog->frameGeneral;
+    QVERIFY(!general->txtPassword->isEnabled());
+    click(general->chkMinimize2Tray);
+    QVERIFY(general->txtPassword->isEnabled());
+    QTest::mouseClick(dialog->btnOk, Qt::LeftButton);
+    QVERIFY(m_responder->messages().isEmpty());
+    QVERIFY(dialog->IsClosed());
+    QVERIFY(OptGeneral.MinimizeToTray);
+    QCOMPARE(OptGeneral.TrayPassword, storedTrayPassword());
+}
+
 void TestOptions::generalEnabling_data()
 {
     QTest::addColumn<bool>("save");
@@ -770,7 +773,7 @@ void TestOptions::skinWithoutMatch()
     QCOMPARE(dialog->frameSkins->lstSkin->count(), 4);
     QCOMPARE(dialog->frameSkins->lstSkin->currentIndex(), 3);
     dialog->Unload();
-    flushDeletes();
+    FlushDeletes();
 
     OptSkins.ActiveSkin = "Blue"; // names compare case-sensitively
     fMain->g_sNextSkin = "Blue";
@@ -975,7 +978,7 @@ void TestOptions::useCurrentFillsLastSiteBox()
     QCOMPARE(sites->txtMail->text(), QString("http://current.test/page"));
     QCOMPARE(sites->LastSiteBox, 4);
     dialog->Unload();
-    flushDeletes();
+    FlushDeletes();
 
     // No document when the dialog loads: the button stays disabled.
     OptionsStartPage = 3;

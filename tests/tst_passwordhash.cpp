@@ -1,6 +1,9 @@
 #include "support/testmain.h"
 
 #include "platform/storage/passwordhash.h"
+#include "platform/system/libcrypto.h"
+
+#include <QFile>
 
 #include <QRegularExpression>
 
@@ -14,6 +17,8 @@ class TestPasswordHash : public QObject
     Q_OBJECT
 
 private slots:
+    // First: it looks at the process before any hash was made.
+    void cryptoLibraryLoadsOnFirstHash();
     void rightAndWrong_data();
     void rightAndWrong();
     void newSaltEachTime();
@@ -25,6 +30,22 @@ private slots:
     void malformed_data();
     void malformed();
 };
+
+void TestPasswordHash::cryptoLibraryLoadsOnFirstHash()
+{
+    const auto mapped = [] {
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(LibCrypto::FileName().toLocal8Bit());
+    };
+    // Linking the program's library does not bring it in.
+    QVERIFY(!LibCrypto::IsLoaded());
+    QVERIFY(!mapped());
+    const auto stored = PasswordHash::make("first", kQuick);
+    QVERIFY(stored);
+    QVERIFY(LibCrypto::IsLoaded());
+    QVERIFY(mapped());
+    QVERIFY(PasswordHash::verify("first", *stored));
+}
 
 void TestPasswordHash::rightAndWrong_data()
 {

@@ -465,6 +465,13 @@ void TestQuickSearch::aboutBox()
     QCOMPARE(about->lblVersion->text(), *LoadResString(107));
     QCOMPARE(about->cmdOK->text(), *LoadResString(111));
     QVERIFY(!about->Image1->pixmap().isNull());
+    // Its caption fits a title bar with an icon on one side and three buttons
+    // on the other (each at least a line high), with the caption centred.
+    QFont titleFont = about->font();
+    titleFont.setBold(true);
+    const QFontMetrics title(titleFont);
+    QVERIFY2(about->width() >= title.horizontalAdvance(about->windowTitle()) + 8 * title.height(),
+             qPrintable(QString::number(about->width())));
     // The shortcuts are off meanwhile.
     QTest::keyClick(about->cmdOK, Qt::Key_N, Qt::ControlModifier);
     QCOMPARE(fMain->DocumentCount(), 0);

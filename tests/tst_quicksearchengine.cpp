@@ -7,10 +7,10 @@
 #include "core/globals.h"
 #include "interface/frmqsearch.h"
 #include "platform/browser/webbrowser.h"
-#include "platform/storage/settingsstore.h"
 #include "platform/widgets/comboex.h"
 #include "support/framefixture.h"
 #include "support/httpserver.h"
+#include "support/settingsseed.h"
 
 #include <QLineEdit>
 
@@ -34,13 +34,10 @@ void TestQuickSearchEngine::initTestCase()
     const QString host = m_http.url("").toString(QUrl::StripTrailingSlash);
     frmQSearch::SetSearchHosts({host, host});
     m_http.addPage("/search?hl=en&lr=&ie=UTF-8&oe=UTF-8&q=c%2B%2B+%26+more",
-                   "<html><head><title>Web results</title></head><body>web</body></html>");
+                   HtmlPage("Web results", "web"));
     m_http.addPage("/groups?hl=en&lr=&ie=UTF-8&oe=UTF-8&tab=nf&q=c%2B%2B+%26+more&sa=N&tab=fg",
-                   "<html><head><title>Group results</title></head><body>groups</body></html>");
-    SaveSetting("Settings", "FirstTime", "False");
-    SaveSetting("General", "LoadAction", "3");
-    SaveSetting("General", "MinimizeToTray", "False");
-    SettingsStore::Sync();
+                   HtmlPage("Group results", "groups"));
+    SeedQuietStart();
 }
 
 void TestQuickSearchEngine::searchOpensOneTab_data()

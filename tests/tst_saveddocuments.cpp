@@ -2,6 +2,7 @@
 // and the custom auto-refresh dialog.
 #include "support/testmain.h"
 
+#include "support/dialogending.h"
 #include "support/framefixture.h"
 
 #include "support/httpserver.h"
@@ -93,32 +94,9 @@ void verifyOkCancel(const QPushButton* ok, const QPushButton* cancel)
     QVERIFY(!cancel->isDefault());
 }
 
-// How a test ends a dialog.
-enum class Ending { OkButton, EnterKey, CancelButton, EscapeKey, CloseBox };
-
-void endDialog(QDialog* dialog, QPushButton* ok, QPushButton* cancel, Ending ending)
-{
-    switch (ending) {
-    case Ending::OkButton:
-        QTest::mouseClick(ok, Qt::LeftButton);
-        break;
-    case Ending::EnterKey:
-        QTest::keyClick(dialog, Qt::Key_Return);
-        break;
-    case Ending::CancelButton:
-        QTest::mouseClick(cancel, Qt::LeftButton);
-        break;
-    case Ending::EscapeKey:
-        QTest::keyClick(dialog, Qt::Key_Escape);
-        break;
-    case Ending::CloseBox:
-        dialog->close();
-        break;
-    }
-}
+using Ending = TestSupport::DialogEnding;
+using TestSupport::EndDialog;
 } // namespace
-
-Q_DECLARE_METATYPE(Ending)
 
 class TestSavedDocuments : public QObject
 {
@@ -172,8 +150,8 @@ void TestSavedDocuments::loadOneAndTwo(frmDocument& one, frmDocument& two)
 void TestSavedDocuments::initTestCase()
 {
     QVERIFY(m_server.start());
-    m_server.addPage("/one", "<html><head><title>One</title></head><body>1</body></html>");
-    m_server.addPage("/two", "<html><head><title>Two</title></head><body>2</body></html>");
+    m_server.addPage("/one", TestSupport::HtmlPage("One", "1"));
+    m_server.addPage("/two", TestSupport::HtmlPage("Two", "2"));
 }
 
 void TestSavedDocuments::init()
@@ -204,10 +182,9 @@ void TestSavedDocuments::roundTrip()
     for (int i = 1; i <= 3; ++i)
         QCOMPARE(storedAddress(i), pages[i - 1]);
     // Written through to the file, not only held in memory.
-    QSettings file(SettingsStore::FilePath(), QSettings::IniFormat);
-    const QString section = QString::fromLatin1(SettingsKeys::Document.section);
-    QCOMPARE(file.value(section + '/' + SettingsKeys::DocumentCount.name).toString(), QString("3"));
-    QCOMPARE(file.value(section + '/' + SettingsKeys::Document.nameAt(2)).toString(), pages[1]);
+    QCOMPARE(TestSupport::StoredInFile(SettingsKeys::DocumentCount.section, SettingsKeys::DocumentCount.name),
+             QString("3"));
+    QCOMPARE(TestSupport::StoredInFile(SettingsKeys::Document.section, SettingsKeys::Document.nameAt(2)), pages[1]);
     QCOMPARE(loadAll(), pages);
 }
 
@@ -270,11 +247,10 @@ void TestSavedDocuments::pagesFinishingTogetherShareOneSave()
     frmNavigator* nav = frmNavigator::Default();
     QVERIFY(nav);
     const auto onDisk = [] {
-        QSettings file(SettingsStore::FilePath(), QSettings::IniFormat);
-        const QString section = QString::fromLatin1(SettingsKeys::Document.section);
-        QStringList list{file.value(section + '/' + SettingsKeys::DocumentCount.name, kAbsent).toString()};
+        using TestSupport::StoredInFile;
+        QStringList list{StoredInFile(SettingsKeys::DocumentCount.section, SettingsKeys::DocumentCount.name, kAbsent)};
         for (int i = 1; i <= 2; ++i)
-            list << file.value(section + '/' + SettingsKeys::Document.nameAt(i), kAbsent).toString();
+            list << StoredInFile(SettingsKeys::Document.section, SettingsKeys::Document.nameAt(i), kAbsent);
         return list;
     };
 
@@ -417,7 +393,7 @@ void TestSavedDocuments::loadDialogOutcomes()
         QTest::mouseClick(dialog->chkDontAskAgain, Qt::LeftButton);
     QCOMPARE(dialog->chkDontAskAgain->isChecked(), dontAsk);
 
-    endDialog(dialog, dialog->btnOk, dialog->btnCancel, ending);
+    EndDialog(dialog, dialog->btnOk, dialog->btnCancel, ending);
     QCOMPARE(loadCalls, loads ? 1 : 0);
     if (loads)
         QVERIFY(closedBeforeLoading);
@@ -576,7 +552,7 @@ void TestSavedDocuments::autoRefreshOutcome()
     QCOMPARE(dialog->txtInterval->text(), QString("45"));
     QTest::keyClicks(dialog->txtInterval, typed);
     QCOMPARE(dialog->txtInterval->text(), typed);
-    endDialog(dialog, dialog->cmdOK, dialog->cmdCancel, ending);
+    EndDialog(dialog, dialog->cmdOK, dialog->cmdCancel, ending);
     QCOMPARE(doc.AutoRefreshSeconds(), period);
     QVERIFY(NoModalDialog);
     QVERIFY(!dialog->isVisible());

@@ -495,12 +495,7 @@ void TestSkins::shippedSkinsLoad()
     // A first start: nothing stored, the shipped assets seeded.
     QFETCH(QString, skin);
     TestSupport::resetHome();
-    SaveSetting("Settings", "FirstTime", "False");
-    SaveSetting("General", "LoadAction", "3");
-    SaveSetting("General", "MinimizeToTray", "False");
-    if (skin != "silverXP")
-        SaveSetting("Skins", "CurrentSkin", skin);
-    SettingsStore::Sync();
+    TestSupport::SeedQuietStart({{"Skins", "CurrentSkin", skin == "silverXP" ? TestSupport::kNotStored : skin}});
     QVERIFY(AppPaths::SeedSharedAssets() >= 3);
     makeFrame();
     QVERIFY2(seenPrompts(*m_responder).isEmpty(), qPrintable(seenPrompts(*m_responder).join(", ")));
@@ -517,10 +512,7 @@ void TestSkins::firstStartOutsideNtFamily()
 {
     // No skin by default there: no message, nothing on the bars.
     TestSupport::resetHome();
-    SaveSetting("Settings", "FirstTime", "False");
-    SaveSetting("General", "LoadAction", "3");
-    SaveSetting("General", "MinimizeToTray", "False");
-    SettingsStore::Sync();
+    TestSupport::SeedQuietStart({{"Skins", "CurrentSkin", TestSupport::kNotStored}});
     QVERIFY(AppPaths::SeedSharedAssets() >= 3);
     IsWinNT = false;
     makeFrame();

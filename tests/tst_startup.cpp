@@ -6,15 +6,15 @@
 #include "platform/system/handoverserver.h"
 #include "platform/system/instancefolder.h"
 #include "platform/forms/msgbox.h"
+#include "platform/system/libcrypto.h"
 #include "platform/system/namedmutex.h"
-#include "platform/storage/settingsstore.h"
 #include "support/httpserver.h"
 #include "support/launcher.h"
+#include "support/settingsseed.h"
 
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
-#include <QSettings>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QWindow>
@@ -29,16 +29,11 @@ Q_DECLARE_METATYPE(HandOver::Record)
 using namespace TestSupport;
 
 namespace {
-QString socketOf(qint64 pid)
-{
-    return *InstanceFolder::Path() + "/" + MainCode::kWindowProperty + "." + QString::number(pid);
-}
-
 // A first instance that has finished loading (it is marked).
 std::unique_ptr<QProcess> startFirstInstance(const QStringList& args = {})
 {
     auto p = startProgram(args);
-    const QString sock = socketOf(p->processId());
+    const QString sock = instanceSocket(p->processId());
     [[maybe_unused]] const bool up =
         QTest::qWaitFor([&] { return QFileInfo::exists(sock) || p->state() == QProcess::NotRunning; }, 120000);
     return p;
@@ -48,7 +43,7 @@ std::unique_ptr<QProcess> startFirstInstance(const QStringList& args = {})
 // that searches for the frame removes it: its absence shows that it has searched.
 QString placeStaleSocket()
 {
-    const QString path = socketOf(2147483600);
+    const QString path = instanceSocket(2147483600);
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un addr {};
     addr.sun_family = AF_UNIX;
@@ -65,6 +60,7 @@ class TestStartup : public QObject
 private slots:
     void init();
     void laterStartHandsOverAndExits();
+    void firstPageLoadsWithoutTheCryptoLibrary();
     void laterStartWaitsForTheStartingInstance();
     void laterStartGivesUpOnAnInstanceThatNeverGetsReady();
     void laterStartTakesOverWhenTheStartingInstanceEnds();
@@ -79,11 +75,9 @@ private:
 
 void TestStartup::init()
 {
-    // Not the very first start, which would open only the quick tour.
-    SaveSetting("Settings", "FirstTime", "False");
-    // No start-up question about the pages kept from the last run.
-    SaveSetting("General", "LoadAction", "3");
-    SettingsStore::Sync();
+    // Not the very first start, which would open only the quick tour, and no
+    // start-up question about the pages kept from the last run.
+    SeedLaterStart({{"General", "LoadAction", "3"}});
     if (!m_http.port())
         QVERIFY(m_http.start());
 }
@@ -92,8 +86,8 @@ void TestStartup::laterStartHandsOverAndExits()
 {
     auto first = startFirstInstance();
     QCOMPARE(first->state(), QProcess::Running);
-    QVERIFY(QFileInfo::exists(socketOf(first->processId())));
-    m_http.addPage("/handed.html", "<html><head><title>Handed</title></head><body>over</body></html>");
+    QVERIFY(QFileInfo::exists(instanceSocket(first->processId())));
+    m_http.addPage("/handed.html", HtmlPage("Handed", "over"));
 
     // Plugin loading is logged; a later start must load no platform plugin at all.
     // The loader logs every library it maps: none of Qt Gui, Widgets or the engine.
@@ -114,6 +108,21 @@ void TestStartup::laterStartHandsOverAndExits()
     // The running instance opens the handed-over page in a document window.
     QTRY_VERIFY_WITH_TIMEOUT(m_http.wasRequested("/handed.html"), 60000);
     QCOMPARE(first->state(), QProcess::Running);
+    stopProgram(first.get());
+}
+
+void TestStartup::firstPageLoadsWithoutTheCryptoLibrary()
+{
+    // Only passwords and the form data's encryption need it: a start never does.
+    m_http.addPage("/plain.html", "<html><head><title>Plain</title></head><body>text</body></html>");
+    auto first = startFirstInstance({m_http.url("/plain.html").toString()});
+    QCOMPARE(first->state(), QProcess::Running);
+    QTRY_VERIFY_WITH_TIMEOUT(m_http.wasRequested("/plain.html"), 60000);
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(first->processId()));
+    QVERIFY(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    QVERIFY2(mapped.contains("tesvaran-browser.so"), "the browser module is not in the maps read");
+    QVERIFY2(!mapped.contains(LibCrypto::FileName().toLocal8Bit()), mapped.constData());
     stopProgram(first.get());
 }
 
@@ -152,7 +161,7 @@ void TestStartup::laterStartGivesUpOnAnInstanceThatNeverGetsReady()
     QVERIFY(later->exitCode() != 0);
     // Says so; never opens the page itself while another instance holds the lock.
     QVERIFY(!later->readAllStandardError().trimmed().isEmpty());
-    QVERIFY(!QFileInfo::exists(socketOf(later->processId())));
+    QVERIFY(!QFileInfo::exists(instanceSocket(later->processId())));
     QVERIFY(!m_http.wasRequested("/lost.html"));
 }
 
@@ -163,13 +172,13 @@ void TestStartup::laterStartTakesOverWhenTheStartingInstanceEnds()
     auto loading = std::make_unique<NamedMutex>();
     QCOMPARE(loading->Acquire(MainCode::kMutexName), NamedMutex::Result::Acquired);
     const QString marker = placeStaleSocket();
-    m_http.addPage("/taken-over.html", "<html><head><title>Taken</title></head><body>own</body></html>");
+    m_http.addPage("/taken-over.html", HtmlPage("Taken", "own"));
     auto later = startProgram({m_http.url("/taken-over.html").toString()});
     QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(marker), 30000);
     QCOMPARE(later->state(), QProcess::Running);
     loading.reset();
     QTRY_VERIFY_WITH_TIMEOUT(m_http.wasRequested("/taken-over.html"), 120000);
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socketOf(later->processId())), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(instanceSocket(later->processId())), 60000);
     QCOMPARE(later->state(), QProcess::Running);
     stopProgram(later.get());
 }
@@ -178,18 +187,18 @@ void TestStartup::killedInstanceIsReplaced()
 {
     auto first = startFirstInstance();
     QCOMPARE(first->state(), QProcess::Running);
-    QVERIFY(QFileInfo::exists(socketOf(first->processId())));
-    const QString staleSocket = socketOf(first->processId());
+    QVERIFY(QFileInfo::exists(instanceSocket(first->processId())));
+    const QString staleSocket = instanceSocket(first->processId());
     ::kill(pid_t(first->processId()), SIGKILL);
     QVERIFY(first->waitForFinished(20000));
     QVERIFY(QFileInfo::exists(staleSocket)); // nothing cleaned up after a SIGKILL
 
-    m_http.addPage("/after-kill.html", "<html><head><title>After</title></head><body>new</body></html>");
+    m_http.addPage("/after-kill.html", HtmlPage("After", "new"));
     auto next = startProgram({m_http.url("/after-kill.html").toString()});
     // The new start is a first instance: it loads the page itself and stays.
     QTRY_VERIFY_WITH_TIMEOUT(m_http.wasRequested("/after-kill.html"), 120000);
     QCOMPARE(next->state(), QProcess::Running);
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socketOf(next->processId())), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(instanceSocket(next->processId())), 60000);
     stopProgram(next.get());
 }
 
@@ -199,23 +208,16 @@ void TestStartup::addressOpensBesideTheSavedSession()
     const QString given = m_http.url("/given.html").toString();
     const QStringList pages{"/kept1.html", "/kept2.html", "/given.html"};
     for (const QString& path : pages)
-        m_http.addPage(path, "<html><head><title>" + path.mid(1).toUtf8() + "</title></head><body>p</body></html>");
-    SaveSetting("General", "SaveDocumentOnExit", "True");
-    SaveSetting("General", "LoadAction", "1");
-    SaveSetting("Settings", "DocumentCount", "2");
-    SaveSetting("Settings", "Document1", kept[0]);
-    SaveSetting("Settings", "Document2", kept[1]);
-    SettingsStore::Sync();
+        m_http.addPage(path, HtmlPage(path.mid(1), "p"));
+    SeedLaterStart(QList<StoredSetting>{{"General", "SaveDocumentOnExit", "True"}, {"General", "LoadAction", "1"}} +
+                   SavedList(kept));
 
     auto first = startProgram({given});
     for (const QString& path : pages)
         QTRY_VERIFY_WITH_TIMEOUT(m_http.wasRequested(path), 60000);
     // The saves after each completed page keep the whole session: the saved
     // pages in their order, then the address, opened last (the active tab).
-    const auto stored = [](const QString& key) {
-        QSettings file(SettingsStore::FilePath(), QSettings::IniFormat);
-        return file.value("Settings/" + key).toString();
-    };
+    const auto stored = [](const QString& key) { return StoredInFile("Settings", key); };
     QTRY_COMPARE_WITH_TIMEOUT(stored("DocumentCount"), QString("3"), 60000);
     QCOMPARE(stored("Document1"), kept[0]);
     QCOMPARE(stored("Document2"), kept[1]);
@@ -225,16 +227,15 @@ void TestStartup::addressOpensBesideTheSavedSession()
     QCOMPARE(stored("DocumentCount"), QString("3"));
 
     // The next tests start without a saved session.
-    SaveSetting("Settings", "DocumentCount", "0");
-    SettingsStore::Sync();
+    SeedLaterStart(SavedList({}));
 }
 
 void TestStartup::sigtermRunsTheUnload()
 {
     auto first = startFirstInstance();
     QCOMPARE(first->state(), QProcess::Running);
-    QVERIFY(QFileInfo::exists(socketOf(first->processId())));
-    const QString sock = socketOf(first->processId());
+    QVERIFY(QFileInfo::exists(instanceSocket(first->processId())));
+    const QString sock = instanceSocket(first->processId());
     first->terminate();
     QVERIFY(first->waitForFinished(60000));
     // Ended by its own unload (exit code 0), not by the signal; the unload

@@ -18,6 +18,7 @@
 #include "platform/browser/webbrowser.h"
 #include "support/responder.h"
 #include "support/framefixture.h"
+#include "support/launcher.h"
 #include "tests/support/scriptedbackend.h"
 
 #include <QLineEdit>
@@ -68,11 +69,7 @@ public:
 bool frameMarked()
 {
     // A later start looks for the socket named by the marked frame's process.
-    const auto folder = InstanceFolder::Path();
-    if (!folder)
-        return false;
-    const int fd = HandOver::TryConnect(
-        QString("%1/%2.%3").arg(*folder, QString::fromLatin1(MainCode::kWindowProperty)).arg(::getpid()));
+    const int fd = HandOver::TryConnect(TestSupport::instanceSocket(::getpid()));
     if (fd < 0)
         return false;
     ::close(fd);
@@ -118,12 +115,7 @@ void TestTray::init()
 {
     TestSupport::resetHome();
     OptGeneral = {};
-    SaveSetting("Settings", "FirstTime", "False");
-    SaveSetting("General", "SaveDocumentOnExit", "False");
-    SaveSetting("General", "LoadAction", "3");
-    SaveSetting("General", "MinimizeToTray", "True");
-    SaveSetting("Skins", "CurrentSkin", "none");
-    SettingsStore::Sync();
+    TestSupport::SeedQuietStart({{"General", "SaveDocumentOnExit", "False"}, {"General", "MinimizeToTray", "True"}});
     m_host = new FakeHost;
     TrayHost::SetHost(m_host);
     m_responder = new TestSupport::DialogResponder;

@@ -89,6 +89,8 @@ private slots:
     void textsAreStoredAsGiven();
     void snapshotIsBounded();
     void fileIsPrivate();
+    void openedAheadIsTheSameStore_data();
+    void openedAheadIsTheSameStore();
     void stoppedRecordingRecordsNothing();
     void damagedFileFailsWithoutCrashing();
     void visitsReachTheFileWithoutARead();
@@ -243,6 +245,41 @@ void TestUrlHistory::fileIsPrivate()
     QCOMPARE(modeOf(UrlHistoryStore::FilePath()), 0600);
 }
 
+void TestUrlHistory::openedAheadIsTheSameStore_data()
+{
+    QTest::addColumn<bool>("fresh");
+    QTest::addColumn<bool>("closedWhileOpening");
+    QTest::newRow("a first run makes the file") << true << false;
+    QTest::newRow("the file of an earlier run") << false << false;
+    QTest::newRow("closed before its first use") << false << true;
+}
+
+void TestUrlHistory::openedAheadIsTheSameStore()
+{
+    QFETCH(bool, fresh);
+    QFETCH(bool, closedWhileOpening);
+    QVERIFY(UrlHistoryStore::Record(QUrl("http://earlier.example/"), "earlier", kBase.addDays(-1)));
+    UrlHistoryStore::Close();
+    if (fresh)
+        QVERIFY(QFile::remove(UrlHistoryStore::FilePath()));
+
+    UrlHistoryStore::OpenAhead();
+    // Asked again while it opens: still the one connection.
+    UrlHistoryStore::OpenAhead();
+    if (closedWhileOpening) {
+        UrlHistoryStore::Close();
+        UrlHistoryStore::OpenAhead();
+    }
+    QVERIFY(UrlHistoryStore::Record(QUrl("http://now.example/"), "now", kBase));
+    QCOMPARE(modeOf(UrlHistoryStore::FilePath()), 0600);
+    const QStringList expected = fresh ? QStringList{"http://now.example/"}
+                                       : QStringList{"http://now.example/", "http://earlier.example/"};
+    QCOMPARE(urlsOf(*UrlHistoryStore::Snapshot(10, kBase)), expected);
+    // What was written is in the file, not only in that connection.
+    UrlHistoryStore::Close();
+    QCOMPARE(urlsOf(*UrlHistoryStore::Snapshot(10, kBase)), expected);
+}
+
 void TestUrlHistory::stoppedRecordingRecordsNothing()
 {
     QVERIFY(UrlHistoryStore::Record(QUrl("http://before.example/"), "b", kBase));
@@ -337,7 +374,7 @@ void TestUrlHistory::unknownFlagsDoNothing()
 
 void TestUrlHistory::cleaningHistoryEmptiesStoreAndVisitedLinks()
 {
-    m_http.addPage("/visited.html", "<html><head><title>Visited</title></head><body>v</body></html>");
+    m_http.addPage("/visited.html", HtmlPage("Visited", "v"));
     const QUrl url = m_http.url("/visited.html");
     {
         WebBrowser browser;

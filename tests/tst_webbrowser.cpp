@@ -12,6 +12,7 @@
 #include "support/httpserver.h"
 
 #include <QBuffer>
+#include <QTcpServer>
 #include <QLineEdit>
 #include <QImage>
 #include <QPointer>
@@ -92,11 +93,6 @@ QByteArray pngPixel()
     return bytes;
 }
 
-QByteArray page(const QString& title, const QString& body = QString())
-{
-    return QString("<html><head><title>%1</title></head><body>%2</body></html>").arg(title, body).toUtf8();
-}
-
 } // namespace
 
 class TestWebBrowser : public QObject
@@ -121,6 +117,7 @@ private slots:
     void navigationWithoutALoadStillCompletes();
     void secureLockIcon_data();
     void secureLockIcon();
+    void engineFailedSecureLoadShowsNoLock();
     void statusTextAndCommandState();
     void pageMessagesGoThroughTheHook_data();
     void pageMessagesGoThroughTheHook();
@@ -443,6 +440,19 @@ void TestWebBrowser::secureLockIcon_data()
         << QStringList{};
     QTest::newRow("upper-case scheme") << QStringList{"nav HTTPS://s.example/", "commit HTTPS://s.example/"}
                                        << QStringList{"secure 2"};
+    QTest::newRow("error page")
+        << QStringList{"nav https://down.example/", "start https://down.example/", "commit https://down.example/",
+                       "failed https://down.example/"}
+        << QStringList{"secure 2", "secure 0"};
+    QTest::newRow("a new navigation forgets the error page")
+        << QStringList{"nav https://down.example/", "start https://down.example/", "commit https://down.example/",
+                       "failed https://down.example/", "nav https://s.example/", "start https://s.example/",
+                       "commit https://s.example/"}
+        << QStringList{"secure 2", "secure 0", "secure 2"};
+    QTest::newRow("a stopped load keeps the lock")
+        << QStringList{"nav https://s.example/", "start https://s.example/", "commit https://s.example/",
+                       "stopped https://s.example/"}
+        << QStringList{"secure 2"};
 }
 
 void TestWebBrowser::secureLockIcon()
@@ -463,8 +473,30 @@ void TestWebBrowser::secureLockIcon()
             s->emitUrlChanged(url);
         else if (verb == "certerror")
             s->emitCertificateError(s->url());
+        else if (verb == "start")
+            s->emitLoadStarted(url);
+        else if (verb == "failed")
+            s->emitLoadFailed(url);
+        else if (verb == "stopped")
+            s->emitLoadFinished(url, false);
     }
     QCOMPARE(log.starting("secure"), expected);
+}
+
+// An https address whose server cannot be reached ends on the engine's error
+// page, which came from no secure server: no lock.
+void TestWebBrowser::engineFailedSecureLoadShowsNoLock()
+{
+    QTcpServer closed;
+    QVERIFY(closed.listen(QHostAddress::LocalHost));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    WebBrowser b;
+    EventLog log(&b);
+    b.Navigate2(QStringLiteral("https://127.0.0.1:%1/").arg(port));
+    QTRY_VERIFY_WITH_TIMEOUT(log.completions() == 1, kEngineTimeout);
+    const QStringList icons = log.starting("secure");
+    QVERIFY2(icons.isEmpty() || icons.last() == "secure 0", qPrintable(log.events.join(", ")));
 }
 
 void TestWebBrowser::statusTextAndCommandState()
@@ -909,7 +941,7 @@ void TestWebBrowser::crashedRendererEndsTheLoad()
 
 void TestWebBrowser::engineNavigationTitleAndProgressInOrder()
 {
-    m_http.addPage("/order.html", page("Order page", "<p>text</p>"));
+    m_http.addPage("/order.html", HtmlPage("Order page", "<p>text</p>"));
     const QUrl url = m_http.url("/order.html");
     WebBrowser b;
     EventLog log(&b);
@@ -943,12 +975,12 @@ void TestWebBrowser::engineNavigationTitleAndProgressInOrder()
 
 void TestWebBrowser::engineFrameNavigatingAfterLoadLeavesNothingOpen()
 {
-    m_http.addPage("/frame1.html", page("F1", "one"));
-    m_http.addPage("/frame2.html", page("F2", "two"));
+    m_http.addPage("/frame1.html", HtmlPage("F1", "one"));
+    m_http.addPage("/frame2.html", HtmlPage("F2", "two"));
     m_http.addPage("/framed.html",
-                   page("Framed", "<iframe id='f' src='/frame1.html'></iframe><script>"
-                                  "window.onload = function () { setTimeout(function () {"
-                                  "document.getElementById('f').src = '/frame2.html'; }, 100); };</script>"));
+                   HtmlPage("Framed", "<iframe id='f' src='/frame1.html'></iframe><script>"
+                                      "window.onload = function () { setTimeout(function () {"
+                                      "document.getElementById('f').src = '/frame2.html'; }, 100); };</script>"));
     WebBrowser b;
     EventLog log(&b);
     LoadingState state(&b);
@@ -964,8 +996,8 @@ void TestWebBrowser::engineFrameNavigatingAfterLoadLeavesNothingOpen()
 
 void TestWebBrowser::engineRefusedNavigationRaisesNoProgress()
 {
-    m_http.addPage("/start.html", page("Start"));
-    m_http.addPage("/refused.html", page("Refused"));
+    m_http.addPage("/start.html", HtmlPage("Start"));
+    m_http.addPage("/refused.html", HtmlPage("Refused"));
     WebBrowser b;
     EventLog log(&b);
     b.Navigate2(m_http.url("/start.html").toString());
@@ -989,8 +1021,8 @@ void TestWebBrowser::engineScriptWindowOpensInSuppliedControlAndClosesItself()
 {
     m_http.addPage("/opener.html", "<html><head><title>Opener</title></head>"
                                    "<body onload=\"window.open('/child.html')\">opener</body></html>");
-    m_http.addPage("/child.html", page("Child", "child<script>window.onload = function () {"
-                                                "setTimeout(function () { window.close(); }, 200); };</script>"));
+    m_http.addPage("/child.html", HtmlPage("Child", "child<script>window.onload = function () {"
+                                                    "setTimeout(function () { window.close(); }, 200); };</script>"));
     WebBrowser opener;
     QPointer<WebBrowser> child;
     bool userInitiated = true;
@@ -1021,7 +1053,7 @@ void TestWebBrowser::engineScriptWindowOpensInSuppliedControlAndClosesItself()
 
     // The opener lives on.
     QSignalSpy done(&opener, &WebBrowser::DocumentComplete);
-    m_http.addPage("/after.html", page("After"));
+    m_http.addPage("/after.html", HtmlPage("After"));
     opener.Navigate2(m_http.url("/after.html").toString());
     QVERIFY(done.wait(kEngineTimeout));
 }
@@ -1039,7 +1071,7 @@ void TestWebBrowser::engineScriptsSwitch()
     QFETCH(int, flags);
     QFETCH(QString, title);
     const QString path = QString("/script%1.html").arg(flags);
-    m_http.addPage(path, page("static", "<script>document.title = 'script ran';</script>"));
+    m_http.addPage(path, HtmlPage("static", "<script>document.title = 'script ran';</script>"));
     WebBrowser b;
     b.SetAmbientDownloadControl(flags);
     QSignalSpy done(&b, &WebBrowser::DocumentComplete);
@@ -1063,10 +1095,10 @@ void TestWebBrowser::engineImagesSwitch()
     const QString image = QString("/pixel%1.png").arg(flags);
     const QString path = QString("/images%1.html").arg(flags);
     m_http.addPage(image, pngPixel(), "image/png");
-    m_http.addPage(path, page("Images", QString("<img src='%1' width=20 height=20>"
-                                                "<div style=\"background-image:url('%1?css');width:20px;height:20px\">"
-                                                "</div>")
-                                            .arg(image)));
+    m_http.addPage(path, HtmlPage("Images", QString("<img src='%1' width=20 height=20>"
+                                                    "<div style=\"background-image:url('%1?css');width:20px;height:20px\">"
+                                                    "</div>")
+                                                .arg(image)));
     WebBrowser b;
     b.SetAmbientDownloadControl(flags);
     QSignalSpy done(&b, &WebBrowser::DocumentComplete);
@@ -1094,8 +1126,8 @@ void TestWebBrowser::engineConfirmReturnsTheHookAnswer()
     QFETCH(bool, silent);
     QFETCH(QString, title);
     QFETCH(int, asked);
-    m_http.addPage("/confirm.html", page("asking", "<script>window.onload = function () { alert('Note');"
-                                                   "document.title = confirm('Proceed?') ? 'yes' : 'no'; };</script>"));
+    m_http.addPage("/confirm.html", HtmlPage("asking", "<script>window.onload = function () { alert('Note');"
+                                                       "document.title = confirm('Proceed?') ? 'yes' : 'no'; };</script>"));
     WebBrowser b;
     b.SetSilent(silent);
     QStringList prompts;
@@ -1119,7 +1151,7 @@ void TestWebBrowser::engineConfirmReturnsTheHookAnswer()
 void TestWebBrowser::engineTravelLog()
 {
     for (const char* name : {"A", "B", "C"})
-        m_http.addPage(QString("/travel%1.html").arg(name), page(QString("Page %1").arg(name)));
+        m_http.addPage(QString("/travel%1.html").arg(name), HtmlPage(QString("Page %1").arg(name)));
     WebBrowser b;
     EventLog log(&b);
     WBCustomizer helper;
@@ -1157,7 +1189,7 @@ void TestWebBrowser::engineTravelLog()
 
 void TestWebBrowser::engineVisitIsRecorded()
 {
-    m_http.addPage("/visit.html", page("Visited page"));
+    m_http.addPage("/visit.html", HtmlPage("Visited page"));
     WebBrowser b;
     EventLog log(&b);
     b.Navigate2(m_http.url("/visit.html").toString());
@@ -1176,7 +1208,7 @@ void TestWebBrowser::engineVisitIsRecorded()
 
 void TestWebBrowser::engineNoReadFromCacheAsksAnew()
 {
-    m_http.addPage("/fresh.html", page("Fresh"));
+    m_http.addPage("/fresh.html", HtmlPage("Fresh"));
     WebBrowser b;
     QSignalSpy done(&b, &WebBrowser::DocumentComplete);
     b.Navigate2(m_http.url("/fresh.html").toString(), WebBrowser::navNoReadFromCache);
@@ -1190,7 +1222,7 @@ void TestWebBrowser::engineNoReadFromCacheAsksAnew()
 
 void TestWebBrowser::engineRefreshRaisesProgressOnly()
 {
-    m_http.addPage("/refresh.html", page("Refresh me"));
+    m_http.addPage("/refresh.html", HtmlPage("Refresh me"));
     WebBrowser b;
     EventLog log(&b);
     b.Navigate2(m_http.url("/refresh.html").toString());

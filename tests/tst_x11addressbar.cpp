@@ -62,8 +62,8 @@ void TestX11AddressBar::initTestCase()
 {
     QVERIFY(m_http.start());
     m_http.addPage("/form.html", kFormPage);
-    m_http.addPage("/other.html", "<html><head><title>other</title></head><body>other</body></html>");
-    m_http.addPage("/typed.html", "<html><head><title>typed</title></head><body>typed</body></html>");
+    m_http.addPage("/other.html", HtmlPage("other", "other"));
+    m_http.addPage("/typed.html", HtmlPage("typed", "typed"));
 }
 
 void TestX11AddressBar::init()
@@ -98,15 +98,8 @@ bool TestX11AddressBar::startWith(const QString& path)
 
 bool TestX11AddressBar::settleFrame()
 {
-    m_frame = m_display->windowRect(m_window);
-    for (int i = 0; i < 40; ++i) {
-        QTest::qWait(250);
-        const QRect now = m_display->windowRect(m_window);
-        if (now == m_frame)
-            return m_frame.isValid();
-        m_frame = now;
-    }
-    return false;
+    m_frame = m_display->settledWindowRect(m_window, 10000);
+    return m_frame.isValid();
 }
 
 QImage TestX11AddressBar::settledPage() const

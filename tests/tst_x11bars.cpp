@@ -18,11 +18,11 @@
 #include "platform/widgets/toolbarex.h"
 #include "support/responder.h"
 #include "support/settingsseed.h"
+#include "support/toolbuttonpart.h"
 #include "tests/support/scriptedbackend.h"
 
 #include <QApplication>
 #include <QMenu>
-#include <QStyleOptionToolButton>
 #include <QToolButton>
 #include <QtTest>
 
@@ -69,14 +69,7 @@ template <typename Where, typename Seen> bool clickUntil(Where where, int button
 // A part of a drop-down tool button on the screen.
 QPoint screenPartOf(QToolButton* button, bool arrow)
 {
-    QStyleOptionToolButton option;
-    option.initFrom(button);
-    option.subControls = QStyle::SC_ToolButton | QStyle::SC_ToolButtonMenu;
-    option.features = QStyleOptionToolButton::MenuButtonPopup;
-    option.rect = button->rect();
-    const QRect r = button->style()->subControlRect(QStyle::CC_ToolButton, &option,
-                                                    arrow ? QStyle::SC_ToolButtonMenu : QStyle::SC_ToolButton, button);
-    return button->mapToGlobal(r.center());
+    return button->mapToGlobal(TestSupport::ToolButtonPart(button, arrow));
 }
 } // namespace
 

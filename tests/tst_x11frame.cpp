@@ -100,8 +100,8 @@ void TestX11Frame::initTestCase()
 {
     QVERIFY(m_x.start(true));
     QVERIFY(m_http.start());
-    m_http.addPage("/page.html", "<html><head><title>Page</title></head><body>page</body></html>");
-    m_http.addPage("/typed.html", "<html><head><title>Typed</title></head><body>typed</body></html>");
+    m_http.addPage("/page.html", HtmlPage("Page", "page"));
+    m_http.addPage("/typed.html", HtmlPage("Typed", "typed"));
 }
 
 void TestX11Frame::init() { ClearSettings(); }

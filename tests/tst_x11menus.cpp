@@ -42,8 +42,8 @@ private:
 void TestX11Menus::initTestCase()
 {
     QVERIFY(m_http.start());
-    m_http.addPage("/alpha.html", "<html><head><title>Alpha</title></head><body>alpha</body></html>");
-    m_http.addPage("/home.html", "<html><head><title>Homepage</title></head><body>home</body></html>");
+    m_http.addPage("/alpha.html", HtmlPage("Alpha", "alpha"));
+    m_http.addPage("/home.html", HtmlPage("Homepage", "home"));
     ClearSettings();
     SeedQuietStart({{"General", "SaveDocumentOnExit", "False"},
                     {"Sites", "SitesHome1", m_http.url("/home.html").toString()}});
@@ -72,15 +72,8 @@ void TestX11Menus::fileNewAndWindowMenu()
     const QString window = m_display->waitForWindow(kFrameTitle);
     QVERIFY(!window.isEmpty());
     m_display->focus(window);
-    // Placed once two reads agree.
-    m_frame = m_display->windowRect(window);
-    QVERIFY(QTest::qWaitFor(
-        [&] {
-            QTest::qWait(250);
-            const QRect last = std::exchange(m_frame, m_display->windowRect(window));
-            return last == m_frame && m_frame.isValid();
-        },
-        20000));
+    m_frame = m_display->settledWindowRect(window);
+    QVERIFY(m_frame.isValid());
 
     // The address bar, in its band below the menu bar and the toolbars: it
     // shows the address of the page in front.

@@ -3,24 +3,15 @@
 // is open, and later starts that come while the first is still starting.
 #include "support/testmain.h"
 
-#include "core/maincode.h"
-#include "platform/system/instancefolder.h"
-#include "platform/storage/settingsstore.h"
 #include "support/httpserver.h"
 #include "support/launcher.h"
 #include "support/settingsseed.h"
 #include "support/x11display.h"
 
-#include <QSettings>
 
 using namespace TestSupport;
 
 namespace {
-QString socketOf(qint64 pid)
-{
-    return *InstanceFolder::Path() + "/" + MainCode::kWindowProperty + "." + QString::number(pid);
-}
-
 // Settings as a user has them after some use: not the first start, and with the
 // given values; everything else at its default.
 void seedSettings(const QList<StoredSetting>& values)
@@ -29,19 +20,11 @@ void seedSettings(const QList<StoredSetting>& values)
     SeedLaterStart(values);
 }
 
-QString storedSetting(const QString& key)
-{
-    QSettings file(SettingsStore::FilePath(), QSettings::IniFormat);
-    return file.value(key).toString();
-}
-
 // The titles of the windows of the process that are on the screen.
 QStringList visibleWindowTitles(const X11Display& display, qint64 pid)
 {
     QStringList titles;
-    const QStringList ids = display.tool("xdotool", {"search", "--onlyvisible", "--pid", QString::number(pid)})
-                                .split('\n', Qt::SkipEmptyParts);
-    for (const QString& id : ids)
+    for (const QString& id : display.windowsOf(pid, true))
         titles << display.tool("xdotool", {"getwindowname", id});
     return titles;
 }
@@ -64,7 +47,7 @@ private:
 void TestX11Startup::initTestCase()
 {
     QVERIFY(m_http.start());
-    m_http.addPage("/kept.html", "<html><head><title>Kept page</title></head><body>kept</body></html>");
+    m_http.addPage("/kept.html", HtmlPage("Kept page", "kept"));
 }
 
 void TestX11Startup::endOfSessionWhileAStartQuestionIsOpen_data()
@@ -84,17 +67,22 @@ void TestX11Startup::endOfSessionWhileAStartQuestionIsOpen()
     QFETCH(QString, question);
     X11Display display;
     QVERIFY(display.start(true));
-    QList<StoredSetting> values{{"Settings", "DocumentCount", "1"},
-                                         {"Settings", "Document1", m_http.url("/kept.html").toString()}};
+    QList<StoredSetting> values = SavedList({m_http.url("/kept.html").toString()});
     if (!skin.isEmpty())
         values.append({"Skins", "CurrentSkin", skin});
     seedSettings(values);
-    QVERIFY(storedSetting("Settings/MainWidth").isEmpty());
+    QVERIFY(StoredInFile("Settings", "MainWidth").isEmpty());
 
     auto program = startProgram({}, display.environment());
     const QString dialog = display.waitForWindow(question, 120000);
     QVERIFY2(!dialog.isEmpty(), "the start-up question never appeared");
     QVERIFY(display.isViewable(dialog));
+    // The frame is not on the screen yet: the question stands in the middle of
+    // the screen (1280x1024), not over the frame's stored corner.
+    const QRect placed = display.settledWindowRect(dialog);
+    QVERIFY2(qAbs(placed.center().x() - 640) <= 64 && qAbs(placed.center().y() - 512) <= 64,
+             qPrintable(QString("placed at %1,%2 %3x%4").arg(placed.x()).arg(placed.y())
+                            .arg(placed.width()).arg(placed.height())));
     // Nothing of ours covers it: the splash has stepped aside.
     QStringList shown;
     const bool alone = QTest::qWaitFor([&] {
@@ -107,12 +95,12 @@ void TestX11Startup::endOfSessionWhileAStartQuestionIsOpen()
     QCOMPARE(program->exitStatus(), QProcess::NormalExit);
     QCOMPARE(program->exitCode(), 0);
     // The unload ran: it wrote the frame's settings and freed the instance folder.
-    QVERIFY(!storedSetting("Settings/MainWidth").isEmpty());
-    QVERIFY(!QFileInfo::exists(socketOf(program->processId())));
+    QVERIFY(!StoredInFile("Settings", "MainWidth").isEmpty());
+    QVERIFY(!QFileInfo::exists(instanceSocket(program->processId())));
     QVERIFY(!m_http.wasRequested("/kept.html"));
     // The saved session was never shown, so the exit kept it as it was.
-    QCOMPARE(storedSetting("Settings/DocumentCount"), QString("1"));
-    QCOMPARE(storedSetting("Settings/Document1"), m_http.url("/kept.html").toString());
+    QCOMPARE(StoredInFile("Settings", "DocumentCount"), QString("1"));
+    QCOMPARE(StoredInFile("Settings", "Document1"), m_http.url("/kept.html").toString());
     QVERIFY2(alone, qPrintable("shown beside the question: " + shown.join(" | ")));
 }
 
@@ -123,7 +111,7 @@ void TestX11Startup::laterStartsWhileTheFirstIsStarting()
     seedSettings({{"General", "LoadAction", "3"}});
     const QStringList pages{"/first.html", "/second.html", "/third.html"};
     for (const QString& page : pages)
-        m_http.addPage(page, "<html><head><title>" + page.mid(1).toUtf8() + "</title></head><body>p</body></html>");
+        m_http.addPage(page, HtmlPage(page.mid(1), "p"));
 
     // Three links opened one after the other, a tenth of a second apart: the
     // first start is still starting when the others come (the delays make the
@@ -160,11 +148,10 @@ void TestX11Startup::addressGivenWithTheLoadQuestion()
 {
     X11Display display;
     QVERIFY(display.start(true));
-    seedSettings({{"Settings", "DocumentCount", "1"},
-                  {"Settings", "Document1", m_http.url("/kept.html").toString()},
-                  {"Sites", "SitesHome1", m_http.url("/home.html").toString()}});
-    m_http.addPage("/given.html", "<html><head><title>Given page</title></head><body>given</body></html>");
-    m_http.addPage("/home.html", "<html><head><title>Home page</title></head><body>home</body></html>");
+    seedSettings(SavedList({m_http.url("/kept.html").toString()}) +
+                 QList<StoredSetting>{{"Sites", "SitesHome1", m_http.url("/home.html").toString()}});
+    m_http.addPage("/given.html", HtmlPage("Given page", "given"));
+    m_http.addPage("/home.html", HtmlPage("Home page", "home"));
     const int keptBefore = m_http.requestCount("/kept.html");
 
     auto program = startProgram({m_http.url("/given.html").toString()}, display.environment());
@@ -184,9 +171,9 @@ void TestX11Startup::addressGivenWithTheLoadQuestion()
     display.focus(frame);
     display.key("alt+Home");
     QTRY_VERIFY_WITH_TIMEOUT(m_http.wasRequested("/home.html"), 60000);
-    QTRY_COMPARE_WITH_TIMEOUT(storedSetting("Settings/Document2"), m_http.url("/home.html").toString(), 60000);
-    QCOMPARE(storedSetting("Settings/DocumentCount"), QString("2"));
-    QCOMPARE(storedSetting("Settings/Document1"), m_http.url("/kept.html").toString());
+    QTRY_COMPARE_WITH_TIMEOUT(StoredInFile("Settings", "Document2"), m_http.url("/home.html").toString(), 60000);
+    QCOMPARE(StoredInFile("Settings", "DocumentCount"), QString("2"));
+    QCOMPARE(StoredInFile("Settings", "Document1"), m_http.url("/kept.html").toString());
     stopProgram(program.get(), 30000);
     QCOMPARE(program->exitCode(), 0);
 }

@@ -4,9 +4,7 @@
 // password brings the frame back, after which starts hand over again.
 #include "support/testmain.h"
 
-#include "core/maincode.h"
 #include "platform/storage/passwordhash.h"
-#include "platform/system/instancefolder.h"
 #include "platform/storage/settingsstore.h"
 #include "support/httpserver.h"
 #include "support/launcher.h"
@@ -21,26 +19,12 @@ using namespace TestSupport;
 
 namespace {
 
-QString socketOf(qint64 pid)
-{
-    return *InstanceFolder::Path() + "/" + MainCode::kWindowProperty + "." + QString::number(pid);
-}
-
-QStringList windowsOf(const X11Display& display, qint64 pid, bool onlyVisible)
-{
-    QStringList arguments{"search"};
-    if (onlyVisible)
-        arguments << "--onlyvisible";
-    arguments << "--pid" << QString::number(pid);
-    return display.tool("xdotool", arguments).split('\n', Qt::SkipEmptyParts);
-}
-
 // The process's icon embedded in the notification area: its rectangle on the
 // screen, null while there is none.
 QRect trayIconOf(const X11Display& display, qint64 pid)
 {
     QStringList ids;
-    for (const QString& id : windowsOf(display, pid, false))
+    for (const QString& id : display.windowsOf(pid, false))
         ids << QString::number(id.toULongLong(), 16);
     const QStringList panels = display.tool("xdotool", {"search", "--class", "trayer"}).split('\n', Qt::SkipEmptyParts);
     // A child line of xwininfo -tree: 0x60001f "Tesvaran": (...)  22x22+0+0  +1257+1
@@ -59,7 +43,7 @@ QRect trayIconOf(const X11Display& display, qint64 pid)
 // The frame: the process's visible window carrying the program's caption.
 QString frameOf(const X11Display& display, qint64 pid)
 {
-    for (const QString& id : windowsOf(display, pid, true))
+    for (const QString& id : display.windowsOf(pid, true))
         if (display.tool("xdotool", {"getwindowname", id}).startsWith("Tesvaran v"))
             return id;
     return {};
@@ -82,8 +66,7 @@ void TestX11Tray::initTestCase()
 {
     QVERIFY(m_http.start());
     for (const char* name : {"first", "meanwhile", "later"})
-        m_http.addPage(QString("/%1.html").arg(name),
-                       QByteArray("<html><head><title>") + name + "</title></head><body>" + name + "</body></html>");
+        m_http.addPage(QString("/%1.html").arg(name), HtmlPage(name, name));
 }
 
 void TestX11Tray::lockedFrameInTheNotificationArea()
@@ -116,7 +99,7 @@ void TestX11Tray::lockedFrameInTheNotificationArea()
     QTRY_VERIFY_WITH_TIMEOUT(!display.isViewable(frame), 20000);
     // The window manager takes the window off the screen before the program
     // hears of the minimise; the mark goes with the lock.
-    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(socketOf(first->processId())), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(instanceSocket(first->processId())), 20000);
     QVERIFY(display.tool("xprop", {"-id", frame, "WM_STATE"}).contains("not found"));
 
     // A start now runs on its own, with its own frame.
@@ -140,7 +123,7 @@ void TestX11Tray::lockedFrameInTheNotificationArea()
     display.key("Return");
     QTRY_VERIFY_WITH_TIMEOUT(display.isViewable(frame), 20000);
     QTRY_VERIFY_WITH_TIMEOUT(!display.isViewable(dialog), 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socketOf(first->processId())), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(instanceSocket(first->processId())), 20000);
 
     // The lock and the mark are back: a later start hands over and ends.
     auto later = runProgram({m_http.url("/later.html").toString()}, 60000, display.environment());

@@ -6,7 +6,10 @@
 
 #include <QFileInfo>
 
-BrowserRun::BrowserRun(Program program, BeaconSite& site) : m_program(program), m_site(site) {}
+BrowserRun::BrowserRun(Program program, BeaconSite& site, const QString& browserPath)
+    : m_program(program), m_site(site), m_browserPath(browserPath.isEmpty() ? TestSupport::programPath() : browserPath)
+{
+}
 
 BrowserRun::~BrowserRun() { stop(); }
 
@@ -23,7 +26,7 @@ bool BrowserRun::start(const BenchHome::Settings& settings, const QStringList& a
         m_opened = int(arguments.size());
         return m_process.start(QStringLiteral(TESVARAN_BASELINE), arguments, m_home.environment(), true);
     }
-    if (!m_process.start(TestSupport::programPath(), arguments, m_home.environment()))
+    if (!m_process.start(m_browserPath, arguments, m_home.environment()))
         return false;
     const QString socket = m_home.handOverSocket(m_process.pid());
     return Bench::waitUntil([&] { return QFileInfo::exists(socket) || !m_process.isRunning(); }, timeoutMs)
@@ -42,7 +45,7 @@ std::optional<BrowserRun::Opened> BrowserRun::open(const QUrl& page, int timeout
         return taken ? std::optional<Opened>(Opened{told, *taken}) : std::nullopt;
     }
     StartedProgram later;
-    if (!later.start(TestSupport::programPath(), {page.toString()}, m_home.environment()))
+    if (!later.start(m_browserPath, {page.toString()}, m_home.environment()))
         return std::nullopt;
     const bool ended = later.waitFinished(timeoutMs) && later.finishedNs();
     const Opened opened{later.startedNs(), later.finishedNs().value_or(0)};

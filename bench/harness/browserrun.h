@@ -18,7 +18,9 @@ class BrowserRun
 public:
     enum class Program { Browser, Baseline };
 
-    BrowserRun(Program program, BeaconSite& site);
+    // browserPath: another build of the browser's launcher to run instead of
+    // this build's (empty: this build's).
+    BrowserRun(Program program, BeaconSite& site, const QString& browserPath = {});
     ~BrowserRun();
 
     static QString name(Program program);
@@ -50,6 +52,7 @@ public:
 private:
     Program m_program;
     BeaconSite& m_site;
+    QString m_browserPath;
     BenchHome m_home;
     StartedProgram m_process;
     int m_opened = 0;

@@ -119,6 +119,9 @@ signals:
     void loadStarted(const QUrl& url);
     void loadProgress(int percent);
     void loadFinished(const QUrl& url, bool ok);
+    // Just before its loadFinished: the load of url failed and the page shows
+    // the engine's error page instead (not for a stopped or refused load).
+    void loadFailed(const QUrl& url);
     // The main frame committed a new address (also for in-page jumps).
     void urlChanged(const QUrl& url);
     void titleChanged(const QString& title);

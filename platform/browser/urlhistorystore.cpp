@@ -11,7 +11,9 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <future>
 #include <memory>
+#include <system_error>
 #include <unistd.h>
 #include <utility>
 
@@ -108,9 +110,20 @@ std::unique_ptr<Sqlite>& connection()
     return conn;
 }
 
+// A connection being opened on a thread of its own (OpenAhead).
+std::future<std::unique_ptr<Sqlite>>& opening()
+{
+    static std::future<std::unique_ptr<Sqlite>> f;
+    return f;
+}
+
 Sqlite* db()
 {
     auto& conn = connection();
+    // The thread has no other use of the connection: from here on it is this
+    // thread's alone.
+    if (!conn && opening().valid())
+        conn = opening().get();
     if (!conn)
         conn = Sqlite::open(UrlHistoryStore::FilePath());
     return conn.get();
@@ -310,8 +323,22 @@ void UrlHistoryStore::StopRecording()
 void UrlHistoryStore::StartRecording() { recording() = true; }
 bool UrlHistoryStore::IsRecording() { return recording(); }
 
+void UrlHistoryStore::OpenAhead()
+{
+    // A connection may move between threads only when SQLite locks for itself.
+    if (connection() || opening().valid() || !sqlite3_threadsafe())
+        return;
+    try {
+        opening() = std::async(std::launch::async, [path = FilePath()] { return Sqlite::open(path); });
+    } catch (const std::system_error&) {
+        // No thread to be had: the first use opens it, as without this.
+    }
+}
+
 void UrlHistoryStore::Close()
 {
     writePending();
+    if (opening().valid())
+        opening().get();
     connection().reset();
 }

@@ -53,6 +53,11 @@ public:
     static void StartRecording();
     static bool IsRecording();
 
+    // Starts opening the database on a thread of its own, so that the first
+    // use on this thread does not wait for the file (made and synced on a
+    // first run) while the start has other work; the first use then takes the
+    // connection over. Nothing when it is open or opening already.
+    static void OpenAhead();
     // Closes the database; the next call opens it again.
     static void Close();
 

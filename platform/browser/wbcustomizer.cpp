@@ -2,6 +2,7 @@
 
 #include "platform/storage/passwordhash.h"
 #include "platform/browser/webbrowser.h"
+#include "platform/system/libcrypto.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -12,11 +13,8 @@
 #include <QSaveFile>
 #include <QUrl>
 
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
-#include <openssl/rand.h>
-
 #include <climits>
+#include <cstring>
 #include <optional>
 
 // form.bin, version 1. Integers are big-endian; a text is a u32 byte count and
@@ -165,7 +163,7 @@ struct KeyState {
 void wipe(QByteArray& b)
 {
     if (!b.isEmpty())
-        OPENSSL_cleanse(b.data(), size_t(b.size()));
+        ::explicit_bzero(b.data(), size_t(b.size()));
     b.clear();
 }
 
@@ -173,7 +171,7 @@ void wipe(QByteArray& b)
 void wipe(QString& s)
 {
     if (!s.isEmpty())
-        OPENSSL_cleanse(s.data(), size_t(s.size()) * sizeof(QChar));
+        ::explicit_bzero(s.data(), size_t(s.size()) * sizeof(QChar));
     s.clear();
 }
 
@@ -202,11 +200,14 @@ std::optional<QByteArray> deriveKey(const QString& password, const QByteArray& s
     for (const auto& d : st.derived)
         if (d.iterations == iterations && d.salt == salt && d.password == password)
             return d.key;
+    const LibCrypto::Functions* c = LibCrypto::Get();
+    if (!c)
+        return std::nullopt;
     const QByteArray pw = password.toUtf8();
     QByteArray key(kKeyBytes, '\0');
-    if (PKCS5_PBKDF2_HMAC(pw.constData(), int(pw.size()), reinterpret_cast<const unsigned char*>(salt.constData()),
-                          int(salt.size()), iterations, EVP_sha256(), kKeyBytes,
-                          reinterpret_cast<unsigned char*>(key.data()))
+    if (c->PKCS5_PBKDF2_HMAC(pw.constData(), int(pw.size()), reinterpret_cast<const unsigned char*>(salt.constData()),
+                             int(salt.size()), iterations, c->EVP_sha256(), kKeyBytes,
+                             reinterpret_cast<unsigned char*>(key.data()))
         != 1)
         return std::nullopt;
     // A few keys are kept so that every document's helper does not derive again.
@@ -219,10 +220,12 @@ std::optional<QByteArray> deriveKey(const QString& password, const QByteArray& s
     return key;
 }
 
+// Made only once the library has been loaded (lib is never null).
 struct CipherCtx {
-    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
-    ~CipherCtx() { EVP_CIPHER_CTX_free(ctx); }
-    CipherCtx() = default;
+    const LibCrypto::Functions& lib;
+    EVP_CIPHER_CTX* ctx = lib.EVP_CIPHER_CTX_new();
+    ~CipherCtx() { lib.EVP_CIPHER_CTX_free(ctx); }
+    explicit CipherCtx(const LibCrypto::Functions& functions) : lib(functions) {}
     CipherCtx(const CipherCtx&) = delete;
     CipherCtx& operator=(const CipherCtx&) = delete;
 };
@@ -233,30 +236,31 @@ unsigned char* uc(QByteArray& b) { return reinterpret_cast<unsigned char*>(b.dat
 std::optional<QByteArray> seal(const QByteArray& plain)
 {
     const KeyState& st = keys();
-    if (st.passwords.isEmpty())
+    const LibCrypto::Functions* lib = LibCrypto::Get();
+    if (st.passwords.isEmpty() || !lib)
         return std::nullopt;
     QByteArray salt(kSaltBytes, '\0');
     QByteArray nonce(kNonceBytes, '\0');
-    if (RAND_bytes(uc(salt), kSaltBytes) != 1 || RAND_bytes(uc(nonce), kNonceBytes) != 1)
+    if (lib->RAND_bytes(uc(salt), kSaltBytes) != 1 || lib->RAND_bytes(uc(nonce), kNonceBytes) != 1)
         return std::nullopt;
     const int iterations = PasswordHash::kDefaultIterations;
     const auto key = deriveKey(st.passwords.first(), salt, iterations);
-    CipherCtx c;
+    CipherCtx c(*lib);
     if (!key || !c.ctx)
         return std::nullopt;
     QByteArray cipher(plain.size() + 16, '\0');
     QByteArray tag(kTagBytes, '\0');
     int len = 0;
     int total = 0;
-    if (EVP_EncryptInit_ex(c.ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1
-        || EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_IVLEN, kNonceBytes, nullptr) != 1
-        || EVP_EncryptInit_ex(c.ctx, nullptr, nullptr, uc(*key), uc(nonce)) != 1
-        || EVP_EncryptUpdate(c.ctx, nullptr, &len, uc(kAad), int(kAad.size())) != 1
-        || EVP_EncryptUpdate(c.ctx, uc(cipher), &len, uc(plain), int(plain.size())) != 1)
+    if (lib->EVP_EncryptInit_ex(c.ctx, lib->EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1
+        || lib->EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_IVLEN, kNonceBytes, nullptr) != 1
+        || lib->EVP_EncryptInit_ex(c.ctx, nullptr, nullptr, uc(*key), uc(nonce)) != 1
+        || lib->EVP_EncryptUpdate(c.ctx, nullptr, &len, uc(kAad), int(kAad.size())) != 1
+        || lib->EVP_EncryptUpdate(c.ctx, uc(cipher), &len, uc(plain), int(plain.size())) != 1)
         return std::nullopt;
     total = len;
-    if (EVP_EncryptFinal_ex(c.ctx, uc(cipher) + total, &len) != 1
-        || EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_GET_TAG, kTagBytes, uc(tag)) != 1)
+    if (lib->EVP_EncryptFinal_ex(c.ctx, uc(cipher) + total, &len) != 1
+        || lib->EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_GET_TAG, kTagBytes, uc(tag)) != 1)
         return std::nullopt;
     total += len;
     cipher.truncate(total);
@@ -292,22 +296,25 @@ std::optional<SealedParts> splitSealed(Reader& r)
 
 std::optional<QByteArray> openWith(const SealedParts& p, const QByteArray& key)
 {
-    CipherCtx c;
+    const LibCrypto::Functions* lib = LibCrypto::Get();
+    if (!lib)
+        return std::nullopt;
+    CipherCtx c(*lib);
     if (!c.ctx)
         return std::nullopt;
     QByteArray plain(p.cipher.size() + 16, '\0');
     QByteArray tag = p.tag;
     int len = 0;
     int total = 0;
-    if (EVP_DecryptInit_ex(c.ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1
-        || EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_IVLEN, kNonceBytes, nullptr) != 1
-        || EVP_DecryptInit_ex(c.ctx, nullptr, nullptr, uc(key), uc(p.nonce)) != 1
-        || EVP_DecryptUpdate(c.ctx, nullptr, &len, uc(kAad), int(kAad.size())) != 1
-        || EVP_DecryptUpdate(c.ctx, uc(plain), &len, uc(p.cipher), int(p.cipher.size())) != 1)
+    if (lib->EVP_DecryptInit_ex(c.ctx, lib->EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1
+        || lib->EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_IVLEN, kNonceBytes, nullptr) != 1
+        || lib->EVP_DecryptInit_ex(c.ctx, nullptr, nullptr, uc(key), uc(p.nonce)) != 1
+        || lib->EVP_DecryptUpdate(c.ctx, nullptr, &len, uc(kAad), int(kAad.size())) != 1
+        || lib->EVP_DecryptUpdate(c.ctx, uc(plain), &len, uc(p.cipher), int(p.cipher.size())) != 1)
         return std::nullopt;
     total = len;
-    if (EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_TAG, kTagBytes, uc(tag)) != 1
-        || EVP_DecryptFinal_ex(c.ctx, uc(plain) + total, &len) != 1) {
+    if (lib->EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_TAG, kTagBytes, uc(tag)) != 1
+        || lib->EVP_DecryptFinal_ex(c.ctx, uc(plain) + total, &len) != 1) {
         wipe(plain);
         return std::nullopt;
     }
@@ -342,7 +349,8 @@ const QString& flashToken()
 {
     static const QString token = [] {
         QByteArray raw(16, '\0');
-        if (RAND_bytes(uc(raw), int(raw.size())) != 1)
+        const LibCrypto::Functions* lib = LibCrypto::Get();
+        if (!lib || lib->RAND_bytes(uc(raw), int(raw.size())) != 1)
             for (char& c : raw)
                 c = char(QRandomGenerator::system()->bounded(256));
         return QString::fromLatin1(raw.toHex());
@@ -804,7 +812,9 @@ bool WBCustomizer::IsFlashPlaceholder(const QString& url)
 {
     const QByteArray given = QUrl(url).toString(QUrl::FullyEncoded).toUtf8();
     const QByteArray ours = QUrl(FlashPlaceholderUrl()).toString(QUrl::FullyEncoded).toUtf8();
-    return given.size() == ours.size() && CRYPTO_memcmp(given.constData(), ours.constData(), size_t(ours.size())) == 0;
+    const LibCrypto::Functions* lib = LibCrypto::Get();
+    return lib && given.size() == ours.size()
+           && lib->CRYPTO_memcmp(given.constData(), ours.constData(), size_t(ours.size())) == 0;
 }
 
 int16_t WBCustomizer::Zoom() const { return m_browser ? int16_t(m_browser->PageZoom()) : 0; }

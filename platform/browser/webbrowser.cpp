@@ -135,6 +135,7 @@ void WebBrowser::attachBackend()
     connect(b, &BrowserBackend::loadStarted, this, &WebBrowser::onLoadStarted);
     connect(b, &BrowserBackend::loadProgress, this, &WebBrowser::onLoadProgress);
     connect(b, &BrowserBackend::loadFinished, this, &WebBrowser::onLoadFinished);
+    connect(b, &BrowserBackend::loadFailed, this, [this](const QUrl& url) { m_failedUrl = url; });
     connect(b, &BrowserBackend::urlChanged, this, &WebBrowser::onUrlChanged);
     connect(b, &BrowserBackend::titleChanged, this, &WebBrowser::onTitleChanged);
     connect(b, &BrowserBackend::linkHovered, this, &WebBrowser::StatusTextChange);
@@ -158,7 +159,8 @@ void WebBrowser::Navigate(const QString& URL, int Flags, const QString& TargetFr
 void WebBrowser::Navigate2(const QString& URL, int Flags, const QString&, const QByteArray& PostData,
                            const QString& Headers)
 {
-    m_backend->navigate(urlFromText(URL), (Flags & navNoReadFromCache) != 0, PostData, parseHeaders(Headers));
+    m_requested = urlFromText(URL);
+    m_backend->navigate(m_requested, (Flags & navNoReadFromCache) != 0, PostData, parseHeaders(Headers));
 }
 
 void WebBrowser::Refresh() { Refresh2(REFRESH_NORMAL); }
@@ -173,7 +175,17 @@ bool WebBrowser::GoForward() { return m_backend->goForward(); }
 
 QString WebBrowser::LocationURL() const { return m_backend->url().toString(); }
 
-QString WebBrowser::LocationName() const { return m_backend->title(); }
+QString WebBrowser::LocationName() const
+{
+    // The engine names a page only once its server answers; until then the
+    // page goes by the address it is showing or was sent to, as the engine's
+    // own name for a page without a title does (never with its password).
+    const QString title = m_backend->title();
+    if (!title.isEmpty())
+        return title;
+    const QUrl shown = m_backend->url();
+    return (shown.isEmpty() ? m_requested : shown).toString(QUrl::RemoveUserInfo);
+}
 
 bool WebBrowser::Busy() const { return m_loading || m_backend->isLoading(); }
 
@@ -410,6 +422,8 @@ void WebBrowser::onNavigationRequested(const QUrl& url, bool isMainFrame, bool i
             m_navigatedSinceRefusal = true;
         }
         m_certError = false;
+        m_errorPage = false;
+        m_failedUrl.clear();
         m_recordedUrl.clear();
         m_awaitingCommit = true;
         if (!m_early.isEmpty() && m_early == url) {
@@ -511,6 +525,8 @@ void WebBrowser::onLoadFinished(const QUrl& url, bool ok)
     if (!m_loading)
         return;
     m_ignoreFinish = false;
+    m_errorPage = !ok && !m_failedUrl.isEmpty() && url == m_failedUrl;
+    m_failedUrl.clear();
     const QUrl location = m_backend->url();
     if (!m_early.isEmpty() && m_early == location)
         commitUrl(location);
@@ -602,7 +618,9 @@ void WebBrowser::onRenderProcessGone()
 
 void WebBrowser::updateSecureIcon()
 {
-    const bool secure = m_committed.scheme().compare("https", Qt::CaseInsensitive) == 0 && !m_certError;
+    // The engine's error page for a secure address came from no server.
+    const bool secure =
+        m_committed.scheme().compare("https", Qt::CaseInsensitive) == 0 && !m_certError && !m_errorPage;
     const int icon = secure ? secureLockIconSecureUnknownBits : secureLockIconUnsecure;
     if (icon == m_secureIcon)
         return;

@@ -295,7 +295,13 @@ private:
     QUrl m_committed;
     bool m_awaitingCommit = false;
     QUrl m_early;
+    // The address the last Navigate2 sent the page to.
+    QUrl m_requested;
     bool m_certError = false;
+    // The last load ended on the engine's error page; the load the engine
+    // reported so, until its finish.
+    bool m_errorPage = false;
+    QUrl m_failedUrl;
     int m_secureIcon = secureLockIconUnsecure;
     bool m_canGoBack = false;
     bool m_canGoForward = false;

@@ -177,7 +177,9 @@ void WebEngineBackend::connectPage()
             });
             break;
         default:
-            post([this, url]() {
+            post([this, url, errorPage = info.isErrorPage()]() {
+                if (errorPage)
+                    emit loadFailed(url);
                 emit loadFinished(url, false);
                 emit historyChanged();
             });

@@ -1,12 +1,11 @@
 #include "platform/storage/passwordhash.h"
 
+#include "platform/system/libcrypto.h"
+
 #include <QByteArray>
 #include <QStringList>
 
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
-#include <openssl/rand.h>
-
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -18,17 +17,20 @@ const QString kScheme = QStringLiteral("pbkdf2-sha256");
 // Wipes the bytes it holds when it goes out of scope.
 struct SecretBytes {
     QByteArray bytes;
-    ~SecretBytes() { OPENSSL_cleanse(bytes.data(), size_t(bytes.size())); }
+    ~SecretBytes() { ::explicit_bzero(bytes.data(), size_t(bytes.size())); }
 };
 
 std::optional<QByteArray> derive(const QString& password, const QByteArray& salt, int iterations)
 {
+    const LibCrypto::Functions* c = LibCrypto::Get();
+    if (!c)
+        return std::nullopt;
     const SecretBytes utf8{password.toUtf8()};
     QByteArray hash(kHashBytes, Qt::Uninitialized);
-    if (PKCS5_PBKDF2_HMAC(utf8.bytes.constData(), int(utf8.bytes.size()),
-                          reinterpret_cast<const unsigned char*>(salt.constData()), int(salt.size()),
-                          iterations, EVP_sha256(), kHashBytes,
-                          reinterpret_cast<unsigned char*>(hash.data()))
+    if (c->PKCS5_PBKDF2_HMAC(utf8.bytes.constData(), int(utf8.bytes.size()),
+                             reinterpret_cast<const unsigned char*>(salt.constData()), int(salt.size()),
+                             iterations, c->EVP_sha256(), kHashBytes,
+                             reinterpret_cast<unsigned char*>(hash.data()))
         != 1)
         return std::nullopt;
     return hash;
@@ -66,8 +68,9 @@ std::optional<QString> make(const QString& password, int iterations)
 {
     if (iterations < 1 || iterations > kMaxIterations)
         return std::nullopt;
+    const LibCrypto::Functions* c = LibCrypto::Get();
     QByteArray salt(kSaltBytes, Qt::Uninitialized);
-    if (RAND_bytes(reinterpret_cast<unsigned char*>(salt.data()), kSaltBytes) != 1)
+    if (!c || c->RAND_bytes(reinterpret_cast<unsigned char*>(salt.data()), kSaltBytes) != 1)
         return std::nullopt;
     const std::optional<QByteArray> hash = derive(password, salt, iterations);
     if (!hash)
@@ -90,7 +93,8 @@ bool verify(const QString& password, const QString& stored)
     if (!actual)
         return false;
     const SecretBytes derived{std::move(*actual)};
-    return CRYPTO_memcmp(derived.bytes.constData(), expected->constData(), kHashBytes) == 0;
+    // derive() succeeded, so the library is there.
+    return LibCrypto::Get()->CRYPTO_memcmp(derived.bytes.constData(), expected->constData(), kHashBytes) == 0;
 }
 
 } // namespace PasswordHash

@@ -7,6 +7,11 @@
 
 namespace TestSupport {
 
+QByteArray HtmlPage(const QString& title, const QString& body)
+{
+    return QString("<html><head><title>%1</title></head><body>%2</body></html>").arg(title, body).toUtf8();
+}
+
 HttpServer::HttpServer(QObject* parent) : QObject(parent), m_root(QStringLiteral(TESVARAN_FIXTURES))
 {
     connect(&m_server, &QTcpServer::newConnection, this, &HttpServer::onConnection);
@@ -105,7 +110,7 @@ void HttpServer::handle(QTcpSocket* socket)
             && req.headers.value("proxy-authorization") != m_proxyAuthorization) {
             status = "407 Proxy Authentication Required";
             extraHeaders = "Proxy-Authenticate: Basic realm=\"" + m_proxyRealm + "\"\r\n";
-            page.body = "<html><head><title>Proxy login required</title></head><body>Proxy login required</body></html>";
+            page.body = HtmlPage("Proxy login required", "Proxy login required");
             page.type = "text/html; charset=utf-8";
         } else if (const auto guarded = m_protected.constFind(plain); guarded != m_protected.constEnd()) {
             if (req.headers.value("authorization") == guarded->authorization) {
@@ -113,7 +118,7 @@ void HttpServer::handle(QTcpSocket* socket)
             } else {
                 status = "401 Unauthorized";
                 extraHeaders = "WWW-Authenticate: Basic realm=\"" + guarded->realm + "\"\r\n";
-                page.body = "<html><head><title>Login required</title></head><body>Login required</body></html>";
+                page.body = HtmlPage("Login required", "Login required");
                 page.type = "text/html; charset=utf-8";
             }
         } else if (m_pages.contains(req.path))
@@ -128,7 +133,7 @@ void HttpServer::handle(QTcpSocket* socket)
                 page.type = file.endsWith(".html") ? "text/html; charset=utf-8" : "application/octet-stream";
             } else {
                 status = "404 Not Found";
-                page.body = "<html><head><title>Not found</title></head><body>Not found</body></html>";
+                page.body = HtmlPage("Not found", "Not found");
                 page.type = "text/html";
             }
         }

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QString>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QUrl>
 
 namespace TestSupport {
@@ -18,6 +19,9 @@ struct HttpRequest {
     QString path; // with query
     QHash<QByteArray, QByteArray> headers; // lower-case names
 };
+
+// An HTML page with the title and the body given (markup, taken as it is).
+QByteArray HtmlPage(const QString& title, const QString& body = QString());
 
 class HttpServer : public QObject
 {
@@ -87,6 +91,31 @@ private:
     QByteArray m_proxyRealm;
     QByteArray m_proxyAuthorization;
     QList<QPointer<QTcpSocket>> m_held;
+};
+
+// Takes connections on 127.0.0.1 and never answers them: a page sent there
+// keeps loading until it is stopped.
+class SilentServer
+{
+public:
+    SilentServer()
+    {
+        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* socket = m_server.nextPendingConnection())
+                m_held.append(socket);
+        });
+    }
+    bool start() { return m_server.listen(QHostAddress::LocalHost); }
+    QString url(const QString& path) const
+    {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path);
+    }
+    // Connections taken so far (each one a request left unanswered).
+    int connections() const { return int(m_held.size()); }
+
+private:
+    QTcpServer m_server;
+    QList<QTcpSocket*> m_held; // children of the server
 };
 
 } // namespace TestSupport

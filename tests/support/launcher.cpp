@@ -1,5 +1,8 @@
 #include "launcher.h"
 
+#include "core/maincode.h"
+#include "platform/system/instancefolder.h"
+
 namespace TestSupport {
 
 QString programPath() { return QStringLiteral(TESVARAN_BINARY); }
@@ -46,6 +49,12 @@ void stopProgram(QProcess* process, int timeoutMs)
         process->kill();
         process->waitForFinished(5000);
     }
+}
+
+QString instanceSocket(qint64 pid)
+{
+    const auto folder = InstanceFolder::Path();
+    return folder ? *folder + "/" + MainCode::kWindowProperty + "." + QString::number(pid) : QString();
 }
 
 } // namespace TestSupport

@@ -26,4 +26,8 @@ std::unique_ptr<QProcess> runProgram(const QStringList& arguments, int timeoutMs
 // Ends a started program: SIGTERM, then SIGKILL if it does not end in time.
 void stopProgram(QProcess* process, int timeoutMs = 20000);
 
+// Where the program's instance of process pid listens for later starts; "" when
+// there is no instance folder.
+QString instanceSocket(qint64 pid);
+
 } // namespace TestSupport

@@ -52,6 +52,12 @@ void ScriptedBackend::emitLoadFinished(const QUrl& url, bool ok)
     emit loadFinished(url, ok);
 }
 
+void ScriptedBackend::emitLoadFailed(const QUrl& url)
+{
+    emit loadFailed(url);
+    emitLoadFinished(url, false);
+}
+
 void ScriptedBackend::emitUrlChanged(const QUrl& url)
 {
     m_url = url;

@@ -61,6 +61,9 @@ public:
     void emitLoadProgress(int percent);
     // Also clears loading.
     void emitLoadFinished(const QUrl& url, bool ok);
+    // A failed load that shows the engine's error page: loadFailed, then the
+    // failed finish.
+    void emitLoadFailed(const QUrl& url);
     // Also sets url.
     void emitUrlChanged(const QUrl& url);
     // Also sets title.

@@ -4,6 +4,8 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <utility>
+
 namespace TestSupport {
 
 namespace {
@@ -99,6 +101,29 @@ QStringList X11Display::visibleWindows(const QString& title) const
 {
     return tool("xdotool", {"search", "--onlyvisible", "--name", QRegularExpression::escape(title)})
         .split('\n', Qt::SkipEmptyParts);
+}
+
+QStringList X11Display::windowsOf(qint64 pid, bool onlyVisible) const
+{
+    QStringList arguments{"search"};
+    if (onlyVisible)
+        arguments << "--onlyvisible";
+    arguments << "--pid" << QString::number(pid);
+    return tool("xdotool", arguments).split('\n', Qt::SkipEmptyParts);
+}
+
+QRect X11Display::settledWindowRect(const QString& window, int timeoutMs) const
+{
+    QRect last = windowRect(window);
+    QRect settled;
+    waitFor([&] {
+        QTest::qWait(250);
+        const QRect before = std::exchange(last, windowRect(window));
+        if (before == last && last.isValid())
+            settled = last;
+        return settled.isValid();
+    }, timeoutMs);
+    return settled;
 }
 
 QString X11Display::waitForWindow(const QString& title, int timeoutMs) const

@@ -61,6 +61,12 @@ public:
     // The whole screen as an image.
     QImage grab() const;
 
+    // The windows of the process with that id (mapped ones only, or all).
+    QStringList windowsOf(qint64 pid, bool onlyVisible) const;
+    // The window's rectangle once two reads a quarter of a second apart agree
+    // (the window manager has placed it); null when it has not settled in time.
+    QRect settledWindowRect(const QString& window, int timeoutMs = 20000) const;
+
 private:
     std::unique_ptr<QProcess> m_server;
     std::unique_ptr<QProcess> m_wm;
