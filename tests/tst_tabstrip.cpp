@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QStyle>
+#include <QStyleOptionTab>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -90,6 +91,30 @@ QImage stripImage(int cells, int size, int extra = 0)
     return image;
 }
 
+// The strip as QTabBar alone would fill every tab's paint options.
+class FullOptionStrip : public TabStrip
+{
+public:
+    using TabStrip::TabStrip;
+
+protected:
+    void initStyleOption(QStyleOptionTab* option, int tabIndex) const override
+    {
+        QTabBar::initStyleOption(option, tabIndex);
+    }
+};
+
+// Counts the paints a widget gets.
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
 } // namespace
 
 class TestTabStrip : public QObject
@@ -115,6 +140,9 @@ private slots:
     void tooltipsAreShownLiterally();
     void wheelDoesNotChangeTab();
     void iconsComeFromImageList();
+    void unchangedIconPaintsNothing();
+    void tabsOutOfViewPaintAsBefore_data();
+    void tabsOutOfViewPaintAsBefore();
     void imageListFromStrip();
     void imageListFromFile();
 };
@@ -560,6 +588,65 @@ void TestTabStrip::iconsComeFromImageList()
     QVERIFY(strip.SetIconIndex(1, 3));
     const QImage shown = strip.tabIcon(0).pixmap(16, 16).toImage();
     QCOMPARE(shown.pixelColor(0, 0), QColor::fromRgb(30, 100, 200));
+}
+
+void TestTabStrip::unchangedIconPaintsNothing()
+{
+    // Every progress report of a page sets its tab's icon: one it already
+    // shows must not paint the strip again.
+    StripWindow w({"A", "B"});
+    w.strip->SetImageList(ImageList::FromStrip(stripImage(4, 16)));
+    QVERIFY(w.exposed());
+    QVERIFY(w.strip->SetIconIndex(2, 1));
+    PaintCounter counter;
+    w.strip->installEventFilter(&counter);
+    QTRY_VERIFY(counter.paints > 0);
+    counter.paints = 0;
+    for (int i = 0; i < 5; ++i) {
+        QVERIFY(w.strip->SetIconIndex(2, 1));
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(counter.paints, 0);
+    QVERIFY(w.strip->SetIconIndex(2, 2));
+    QTRY_VERIFY(counter.paints > 0);
+    QCOMPARE(w.strip->IconIndex(2), 2);
+}
+
+void TestTabStrip::tabsOutOfViewPaintAsBefore_data()
+{
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<int>("shape");
+    QTest::newRow("first selected") << 1 << int(QTabBar::RoundedNorth);
+    QTest::newRow("middle selected") << 20 << int(QTabBar::RoundedNorth);
+    QTest::newRow("last selected") << 40 << int(QTabBar::RoundedNorth);
+    QTest::newRow("tabs below") << 33 << int(QTabBar::RoundedSouth);
+    QTest::newRow("tabs on the side") << 25 << int(QTabBar::RoundedWest);
+}
+
+void TestTabStrip::tabsOutOfViewPaintAsBefore()
+{
+    // Many tabs in a narrow strip, scrolled to the selected one: what is
+    // drawn equals what the full paint options of every tab give.
+    QFETCH(int, selected);
+    QFETCH(int, shape);
+    QImage images[2];
+    for (int n = 0; n < 2; ++n) {
+        QWidget window;
+        TabStrip* strip = n == 0 ? new TabStrip(&window) : new FullOptionStrip(&window);
+        strip->setShape(QTabBar::Shape(shape));
+        strip->SetImageList(ImageList::FromStrip(stripImage(4, 16)));
+        for (int i = 1; i <= 40; ++i)
+            strip->AddTab(QStringLiteral("k%1").arg(i), QStringLiteral("Page number %1").arg(i), i % 4);
+        strip->SetToolTipText(selected, QStringLiteral("tip"));
+        strip->setGeometry(0, 0, 320, 320);
+        window.resize(320, 320);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(strip->SetSelectedTab(selected));
+        images[n] = strip->grab().toImage();
+    }
+    QVERIFY(!images[0].isNull());
+    QCOMPARE(images[0], images[1]);
 }
 
 void TestTabStrip::imageListFromStrip()

@@ -15,6 +15,7 @@
 #include <QWebEngineCookieStore>
 #include <QWebEngineProfile>
 
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 using namespace TestSupport;
@@ -42,6 +43,25 @@ void touch(const QString& path)
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write("x");
+}
+
+// The rows in the file as another reader sees them, or -1 when it cannot be read.
+int rowsOnDisk()
+{
+    sqlite3* db = nullptr;
+    const QByteArray path = QFile::encodeName(UrlHistoryStore::FilePath());
+    if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return -1;
+    }
+    sqlite3_stmt* st = nullptr;
+    int rows = -1;
+    if (sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM visits", -1, &st, nullptr) == SQLITE_OK
+        && sqlite3_step(st) == SQLITE_ROW)
+        rows = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return rows;
 }
 
 bool completeLoad(WebBrowser& browser, const QUrl& url)
@@ -73,6 +93,9 @@ private slots:
     void openedAheadIsTheSameStore();
     void stoppedRecordingRecordsNothing();
     void damagedFileFailsWithoutCrashing();
+    void visitsReachTheFileWithoutARead();
+    void visitsWrittenTogetherKeepTheirOrder();
+    void clearDropsVisitsNotYetWritten();
 
     // The cleaner and the profile it works on.
     void unknownFlagsDoNothing();
@@ -292,6 +315,53 @@ void TestUrlHistory::damagedFileFailsWithoutCrashing()
     QVERIFY(QFile::remove(path));
     QVERIFY(UrlHistoryStore::Record(QUrl("http://x.example/"), "x", kBase));
     QCOMPARE(UrlHistoryStore::Snapshot(10, kBase)->size(), 1);
+}
+
+void TestUrlHistory::visitsReachTheFileWithoutARead()
+{
+    // Many pages completing at once are written together, soon, with no read
+    // or exit to make them: another reader of the file sees every one.
+    for (int i = 0; i < 50; ++i)
+        QVERIFY(UrlHistoryStore::Record(QUrl(QString("http://many.example/%1").arg(i)), "m", kBase.addSecs(i)));
+    QTRY_COMPARE_WITH_TIMEOUT(rowsOnDisk(), 50, 10000);
+    QVERIFY(UrlHistoryStore::UpdateTitle(QUrl("http://many.example/7"), "renamed"));
+    QVERIFY(UrlHistoryStore::Record(QUrl("http://many.example/late"), "late", kBase.addSecs(100)));
+    QTRY_COMPARE_WITH_TIMEOUT(rowsOnDisk(), 51, 10000);
+    UrlHistoryStore::Close();
+    const auto snap = UrlHistoryStore::Snapshot(100, kBase);
+    QCOMPARE(snap->size(), 51);
+    QCOMPARE(snap->first().url, QString("http://many.example/late"));
+    QCOMPARE(snap->at(51 - 1 - 7).title, QString("renamed"));
+}
+
+void TestUrlHistory::visitsWrittenTogetherKeepTheirOrder()
+{
+    // Visits of the same moment read back newest recorded first; a revisit
+    // keeps the address's place and takes the new title; a title change
+    // after a visit follows it, one before a visit is replaced by it.
+    QVERIFY(UrlHistoryStore::Record(QUrl("http://a.example/"), "a1", kBase));
+    QVERIFY(UrlHistoryStore::Record(QUrl("http://b.example/"), "b1", kBase));
+    QVERIFY(UrlHistoryStore::UpdateTitle(QUrl("http://b.example/"), "b2"));
+    QVERIFY(UrlHistoryStore::UpdateTitle(QUrl("http://a.example/"), "stale"));
+    QVERIFY(UrlHistoryStore::Record(QUrl("http://a.example/"), "a2", kBase));
+    QVERIFY(UrlHistoryStore::Record(QUrl("http://c.example/"), "c1", kBase));
+    const auto snap = UrlHistoryStore::Snapshot(10, kBase);
+    QVERIFY(snap);
+    QCOMPARE(urlsOf(*snap), QStringList({"http://c.example/", "http://b.example/", "http://a.example/"}));
+    QCOMPARE(snap->at(1).title, QString("b2"));
+    QCOMPARE(snap->at(2).title, QString("a2"));
+}
+
+void TestUrlHistory::clearDropsVisitsNotYetWritten()
+{
+    QVERIFY(UrlHistoryStore::Record(QUrl("http://written.example/"), "w", kBase));
+    QCOMPARE(UrlHistoryStore::Snapshot(10, kBase)->size(), 1);
+    QVERIFY(UrlHistoryStore::Record(QUrl("http://waiting.example/"), "w", kBase));
+    QVERIFY(UrlHistoryStore::UpdateTitle(QUrl("http://written.example/"), "renamed"));
+    QVERIFY(UrlHistoryStore::Clear());
+    QCOMPARE(UrlHistoryStore::Snapshot(10, kBase)->size(), 0);
+    UrlHistoryStore::Close();
+    QCOMPARE(rowsOnDisk(), 0);
 }
 
 void TestUrlHistory::unknownFlagsDoNothing()

@@ -135,64 +135,101 @@ bool& recording()
     return on;
 }
 
-// A page may rename itself many times a second, and every statement outside a
-// transaction is a journal file and its syncs on the GUI thread. Title updates
-// therefore wait here briefly (the newest per address) and are written
-// together in one transaction; every read, Record and Close writes them first,
-// so no caller sees the difference.
-constexpr int kTitleWriteDelayMs = 1000;
+// Every statement outside a transaction is a journal file and its syncs on the
+// GUI thread: a page that renames itself many times a second, or fifty saved
+// pages completing in one restore, would each pay them. Visits and title
+// updates therefore wait here briefly and are written together in one
+// transaction, at most once a second; every read, Clear, StopRecording and
+// Close writes them first, so no caller sees the difference.
+constexpr int kWriteDelayMs = 1000;
 
-QHash<QString, QString>& pendingTitles()
+struct Visit {
+    QString url;
+    QString title;
+    qint64 visitedMs = 0;
+};
+
+struct PendingWrites {
+    // In the order recorded (the order the rows get, which ties in time
+    // keep), the newest visit of an address in the place of its first.
+    QList<Visit> visits;
+    QHash<QString, qsizetype> visitAt;
+    // Applied after the visits, the newest per address.
+    QHash<QString, QString> titles;
+    bool scheduled = false;
+
+    bool isEmpty() const { return visits.isEmpty() && titles.isEmpty(); }
+};
+
+PendingWrites& pending()
 {
-    static QHash<QString, QString> titles;
-    return titles;
+    static PendingWrites writes;
+    return writes;
 }
 
-bool& titleWriteScheduled()
+bool writePending()
 {
-    static bool scheduled = false;
-    return scheduled;
-}
-
-bool writePendingTitles()
-{
-    titleWriteScheduled() = false;
-    QHash<QString, QString>& titles = pendingTitles();
-    if (titles.isEmpty())
+    PendingWrites& p = pending();
+    p.scheduled = false;
+    if (p.isEmpty())
         return true;
-    const QHash<QString, QString> batch = std::exchange(titles, {});
+    const QList<Visit> visits = std::exchange(p.visits, {});
+    const QHash<QString, QString> titles = std::exchange(p.titles, {});
+    p.visitAt.clear();
     Sqlite* d = db();
     if (!d)
         return false;
     const bool inTransaction = d->exec("BEGIN");
-    auto stmt = d->prepare("UPDATE visits SET title = ?1 WHERE url = ?2");
-    bool ok = bool(stmt);
-    for (auto it = batch.cbegin(); stmt && it != batch.cend(); ++it) {
-        ok = stmt->bind(1, it.value()) && stmt->bind(2, it.key()) && stmt->run() && ok;
-        stmt->reset();
+    bool ok = true;
+    if (!visits.isEmpty()) {
+        auto stmt = d->prepare("INSERT INTO visits(url, title, visited) VALUES(?1, ?2, ?3) "
+                               "ON CONFLICT(url) DO UPDATE SET title = excluded.title, visited = excluded.visited");
+        ok = bool(stmt);
+        for (const Visit& v : visits) {
+            if (!stmt)
+                break;
+            ok = stmt->bind(1, v.url) && stmt->bind(2, v.title) && stmt->bind(3, v.visitedMs) && stmt->run() && ok;
+            stmt->reset();
+        }
     }
-    stmt.reset();
+    if (!titles.isEmpty()) {
+        auto stmt = d->prepare("UPDATE visits SET title = ?1 WHERE url = ?2");
+        ok = bool(stmt) && ok;
+        for (auto it = titles.cbegin(); stmt && it != titles.cend(); ++it) {
+            ok = stmt->bind(1, it.value()) && stmt->bind(2, it.key()) && stmt->run() && ok;
+            stmt->reset();
+        }
+    }
     if (inTransaction)
         ok = d->exec("COMMIT") && ok;
     return ok;
 }
 
-void scheduleTitleWrite()
+void scheduleWrite()
 {
-    if (titleWriteScheduled())
+    PendingWrites& p = pending();
+    if (p.scheduled)
         return;
     auto* app = QCoreApplication::instance();
     if (!app) {
-        writePendingTitles();
+        writePending();
         return;
     }
     static const bool atExit = [] {
-        qAddPostRoutine([] { writePendingTitles(); });
+        qAddPostRoutine([] { writePending(); });
         return true;
     }();
     (void)atExit;
-    titleWriteScheduled() = true;
-    QTimer::singleShot(kTitleWriteDelayMs, app, [] { writePendingTitles(); });
+    p.scheduled = true;
+    QTimer::singleShot(kWriteDelayMs, app, [] { writePending(); });
+}
+
+void dropPending()
+{
+    PendingWrites& p = pending();
+    p.visits.clear();
+    p.visitAt.clear();
+    p.titles.clear();
 }
 
 } // namespace
@@ -216,15 +253,21 @@ bool UrlHistoryStore::Record(const QUrl& url, const QString& title, const QDateT
 {
     if (!recording() || !IsRecordable(url))
         return false;
-    Sqlite* d = db();
-    if (!d)
+    // Opened now: a store that cannot be opened records nothing, and says so.
+    if (!db())
         return false;
+    PendingWrites& p = pending();
+    const Visit visit{StoredAddress(url), title, when.toMSecsSinceEpoch()};
     // This visit's title replaces any waiting for the address.
-    pendingTitles().remove(StoredAddress(url));
-    auto stmt = d->prepare("INSERT INTO visits(url, title, visited) VALUES(?1, ?2, ?3) "
-                           "ON CONFLICT(url) DO UPDATE SET title = excluded.title, visited = excluded.visited");
-    return stmt && stmt->bind(1, StoredAddress(url)) && stmt->bind(2, title)
-        && stmt->bind(3, when.toMSecsSinceEpoch()) && stmt->run();
+    p.titles.remove(visit.url);
+    if (const auto at = p.visitAt.constFind(visit.url); at != p.visitAt.cend()) {
+        p.visits[*at] = visit;
+    } else {
+        p.visitAt.insert(visit.url, p.visits.size());
+        p.visits.append(visit);
+    }
+    scheduleWrite();
+    return true;
 }
 
 bool UrlHistoryStore::UpdateTitle(const QUrl& url, const QString& title)
@@ -233,14 +276,14 @@ bool UrlHistoryStore::UpdateTitle(const QUrl& url, const QString& title)
         return false;
     if (!db())
         return false;
-    pendingTitles().insert(StoredAddress(url), title);
-    scheduleTitleWrite();
+    pending().titles.insert(StoredAddress(url), title);
+    scheduleWrite();
     return true;
 }
 
 std::optional<QList<UrlHistoryStore::Entry>> UrlHistoryStore::Snapshot(int max, const QDateTime& now)
 {
-    writePendingTitles();
+    writePending();
     Sqlite* d = db();
     if (!d)
         return std::nullopt;
@@ -266,15 +309,15 @@ std::optional<QList<UrlHistoryStore::Entry>> UrlHistoryStore::Snapshot(int max, 
 
 bool UrlHistoryStore::Clear()
 {
-    // Every row goes, and with it what the waiting titles would have changed.
-    pendingTitles().clear();
+    // Every row goes, and with it what is still waiting to be written.
+    dropPending();
     Sqlite* d = db();
     return d && d->exec("DELETE FROM visits");
 }
 
 void UrlHistoryStore::StopRecording()
 {
-    writePendingTitles();
+    writePending();
     recording() = false;
 }
 void UrlHistoryStore::StartRecording() { recording() = true; }
@@ -294,7 +337,7 @@ void UrlHistoryStore::OpenAhead()
 
 void UrlHistoryStore::Close()
 {
-    writePendingTitles();
+    writePending();
     if (opening().valid())
         opening().get();
     connection().reset();

@@ -31,8 +31,10 @@ public:
     // Whether an address of this kind is recorded at all (http, https, file).
     static bool IsRecordable(const QUrl& url);
 
-    // Records a completed visit (newest time, this title). False when nothing
-    // was recorded: not recordable, recording stopped, or the store failed.
+    // Records a completed visit (newest time, this title); written to the file
+    // together with the others of the same second, before any read. False when
+    // nothing was recorded: not recordable, recording stopped, or the store
+    // cannot be opened.
     static bool Record(const QUrl& url, const QString& title, const QDateTime& when = QDateTime::currentDateTimeUtc());
     // The title of an address already recorded follows the page's title.
     static bool UpdateTitle(const QUrl& url, const QString& title);

@@ -6,6 +6,7 @@
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QStyle>
+#include <QStyleOptionTab>
 #include <QToolButton>
 #include <QToolTip>
 #include <QWheelEvent>
@@ -113,7 +114,12 @@ bool TabStrip::SetIconIndex(int tab, int iconIndex)
 {
     if (!valid(tab))
         return false;
-    m_tabs[size_t(tab - 1)].iconIndex = iconIndex;
+    // A page's progress reports each set the icon they already show: the
+    // strip is only painted again when it changes.
+    TabRecord& record = m_tabs[size_t(tab - 1)];
+    if (record.iconIndex == iconIndex)
+        return true;
+    record.iconIndex = iconIndex;
     setTabIcon(tab - 1, m_images.Icon(iconIndex));
     return true;
 }
@@ -257,6 +263,33 @@ QSize TabStrip::tabSizeHint(int index) const
     if (!tabButton(index, closeSide()))
         size.rwidth() += closeButtonSize().width() + kButtonPadding;
     return size;
+}
+
+void TabStrip::paintEvent(QPaintEvent* event)
+{
+    m_painting = true;
+    QTabBar::paintEvent(event);
+    m_painting = false;
+}
+
+void TabStrip::initStyleOption(QStyleOptionTab* option, int tabIndex) const
+{
+    // QTabBar's paint fills the option of every tab, eliding its text (which
+    // lays the text out, even with ElideNone), and then draws only the tabs
+    // in view. With many tabs open most are out of view: such a tab needs no
+    // more than its place, which is all the paint looks at.
+    const QRect r = tabRect(tabIndex);
+    const bool vertical = shape() == RoundedWest || shape() == RoundedEast || shape() == TriangularWest
+                          || shape() == TriangularEast;
+    const bool outOfView = vertical ? (r.bottom() < 0 || r.top() > height()) : (r.right() < 0 || r.left() > width());
+    if (!m_painting || !outOfView) {
+        QTabBar::initStyleOption(option, tabIndex);
+        return;
+    }
+    option->initFrom(this);
+    option->rect = r;
+    option->shape = shape();
+    option->documentMode = documentMode();
 }
 
 QSize TabStrip::closeButtonSize() const

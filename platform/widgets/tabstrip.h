@@ -103,6 +103,8 @@ protected:
     void tabInserted(int index) override;
     void tabRemoved(int index) override;
     QSize tabSizeHint(int index) const override;
+    void paintEvent(QPaintEvent* event) override;
+    void initStyleOption(QStyleOptionTab* option, int tabIndex) const override;
 
 private:
     struct TabRecord {
@@ -123,4 +125,5 @@ private:
     std::vector<TabRecord> m_tabs; // parallel to QTabBar's tabs
     ImageList m_images;
     QPointer<QAbstractButton> m_close;
+    bool m_painting = false;
 };
