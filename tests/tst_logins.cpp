@@ -184,9 +184,14 @@ private slots:
         // The page loading itself again asks nobody: its load ends with no
         // dialog (one would have been asked for before the load ended).
         const int before = m_server.requestCount("/cancel/page");
-        QSignalSpy finished(browser->Backend(), &BrowserBackend::loadFinished);
+        // Only the end of the load the reload starts counts: the cancelled
+        // load's own end may still be on its way.
+        bool started = false, reloaded = false;
+        QObject scope;
+        QObject::connect(browser->Backend(), &BrowserBackend::loadStarted, &scope, [&] { started = true; });
+        QObject::connect(browser->Backend(), &BrowserBackend::loadFinished, &scope, [&] { reloaded = started; });
         browser->Backend()->runIsolatedScript("location.reload()", {});
-        QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), kEngineTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(reloaded, kEngineTimeout);
         QCOMPARE(m_server.requestCount("/cancel/page"), before + 1);
         QCoreApplication::processEvents();
         QVERIFY(openDialogs().isEmpty());
