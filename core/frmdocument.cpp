@@ -429,6 +429,10 @@ void frmDocument::WebBro_ProgressChange(int Progress, int ProgressMax)
         fMain->AddressBar->SetText(LocationURL());
     if (nav)
         nav->StopLoadingCaption();
+    // Enter in the address bar empties the caption for the coming page; a load
+    // that stops or fails without a title of its own names the page again.
+    if (Caption().isEmpty())
+        SetCaption(LocationName().isEmpty() ? LocationURL() : LocationName());
     IsLoading = false;
 }
 

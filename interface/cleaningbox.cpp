@@ -6,7 +6,6 @@
 #include "platform/forms/twips.h"
 
 #include <QCheckBox>
-#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPushButton>
 
@@ -26,9 +25,6 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent* event)
 }
 
 namespace {
-// The label's own text, whatever it shows while shortened.
-const char* const kFullText = "fullText";
-
 QRect twipsRect(int left, int top, int width, int height)
 {
     return QRect(Twips::toPixelsX(left), Twips::toPixelsY(top), Twips::toPixelsX(width), Twips::toPixelsY(height));
@@ -61,15 +57,13 @@ CleaningBox::CleaningBox(frmMain& frame, QWidget* parent) : QWidget(parent), m_f
         box->setGeometry(twipsRect(240, r.boxTop, 200, 200));
         auto* label = new ClickLabel(LoadResString(r.id).value_or(QString::number(r.id)), this);
         label->setObjectName(r.labelName);
-        label->adjustSize();
-        label->move(Twips::toPixelsX(480), Twips::toPixelsY(r.labelTop));
-        label->setFixedHeight(qMax(label->height(), Twips::toPixelsY(195)));
-        label->setProperty(kFullText, label->text());
+        label->setWordWrap(true);
         // A label toggles its box as a click on the box would.
         connect(label, &ClickLabel::clicked, box, [box] { box->setChecked(!box->isChecked()); });
         connect(box, &QCheckBox::toggled, this, &CleaningBox::chkManAddress_Click);
         *r.box = box;
         *r.label = label;
+        m_rows.append({box, label, r.boxTop, r.labelTop});
     }
     btnCleanAll = new QPushButton(LoadResString(8025).value_or("8025"), this);
     btnCleanAll->setObjectName("btnCleanAll");
@@ -80,28 +74,47 @@ CleaningBox::CleaningBox(frmMain& frame, QWidget* parent) : QWidget(parent), m_f
     btnCleanSel->setEnabled(false);
     connect(btnCleanAll, &QPushButton::clicked, this, &CleaningBox::btnCleanAll_Click);
     connect(btnCleanSel, &QPushButton::clicked, this, &CleaningBox::btnCleanSel_Click);
+    layoutRows();
 }
-
-void CleaningBox::paintEvent(QPaintEvent*) { Picture4_Paint(); }
 
 void CleaningBox::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    fitLabels();
+    layoutRows();
 }
 
-void CleaningBox::fitLabels()
+// The rows keep their design places while their labels fit on one line. A label
+// wider than the box wraps rather than being cut, and what it grows moves the
+// rows and buttons below it down; the box grows with them.
+void CleaningBox::layoutRows()
 {
-    for (ClickLabel* label : {Label3, Label4, Label5, Label6, Label7}) {
-        const QString full = label->property(kFullText).toString();
-        const QFontMetrics metrics(label->font());
-        const int room = qMax(0, width() - label->x());
-        const bool fits = metrics.horizontalAdvance(full) <= room;
-        label->setText(fits ? full : metrics.elidedText(full, Qt::ElideRight, room));
-        label->setToolTip(fits ? QString() : full);
-        label->setFixedWidth(room);
+    const int left = Twips::toPixelsX(480);
+    const int oneLine = Twips::toPixelsY(195);
+    int shift = 0;
+    for (const Row& r : m_rows) {
+        r.box->move(r.box->x(), Twips::toPixelsY(r.boxTop) + shift);
+        QLabel* label = r.label;
+        const QMargins m = label->contentsMargins();
+        const int natural = label->fontMetrics().horizontalAdvance(label->text()) + m.left() + m.right() + 1;
+        const int room = this->width() - left;
+        const int width = room > 0 ? qMin(natural, room) : natural;
+        const int single = qMax(oneLine, label->fontMetrics().height() + m.top() + m.bottom());
+        const int height = width < natural ? qMax(single, label->heightForWidth(width)) : single;
+        label->setGeometry(left, Twips::toPixelsY(r.labelTop) + shift, width, height);
+        shift += height - single;
+    }
+    btnCleanAll->move(btnCleanAll->x(), Twips::toPixelsY(1740) + shift);
+    btnCleanSel->move(btnCleanSel->x(), Twips::toPixelsY(2205) + shift);
+    const int boxHeight = Twips::toPixelsY(kDesignHeight) + shift;
+    if (boxHeight != height()) {
+        setFixedHeight(boxHeight);
+        // The history tree below follows the box's new height.
+        if (parentWidget() && parentWidget() == m_frame.picTab[2])
+            m_frame.picTab_Resize(2);
     }
 }
+
+void CleaningBox::paintEvent(QPaintEvent*) { Picture4_Paint(); }
 
 void CleaningBox::Picture4_Paint() { m_frame.MyPaintPicture(m_frame.Picture2, this); }
 

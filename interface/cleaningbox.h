@@ -4,6 +4,7 @@
 // ticked), over the skin picture. The boxes start unticked; their state is not
 // kept.
 #include <QLabel>
+#include <QList>
 #include <QWidget>
 
 class QCheckBox;
@@ -61,8 +62,13 @@ protected:
 
 private:
     void clean(bool all);
-    // A label wider than the box is shortened with an ellipsis and shows its
-    // whole text as its tooltip.
-    void fitLabels();
+    void layoutRows();
     frmMain& m_frame;
+    struct Row {
+        QCheckBox* box;
+        ClickLabel* label;
+        int boxTop;
+        int labelTop;
+    };
+    QList<Row> m_rows;
 };

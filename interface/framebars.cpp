@@ -22,7 +22,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QStyleOptionTab>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -70,6 +72,48 @@ QString withoutMnemonic(const QString& caption)
 }
 
 // The side bar's image list, drawn here: 0 favorites, 1 history, 2 quick notes.
+// The side bar is narrow: its tabs show their icon, and only the tab in front
+// adds its caption, so the whole row fits without scroll arrows (the tooltips
+// name the others).
+class SideBarTabStyle : public QProxyStyle
+{
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (metric == PM_TabBarTabHSpace)
+            return 12;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget) const override
+    {
+        QSize result = QProxyStyle::sizeFromContents(type, option, size, widget);
+        if (const auto* tab = qstyleoption_cast<const QStyleOptionTab*>(option); tab && type == CT_TabBarTab) {
+            if (iconOnly(*tab))
+                result.setWidth(tab->iconSize.width() + pixelMetric(PM_TabBarTabHSpace, option, widget));
+        }
+        return result;
+    }
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        const auto* tab = qstyleoption_cast<const QStyleOptionTab*>(option);
+        if (element == CE_TabBarTabLabel && tab && iconOnly(*tab)) {
+            QStyleOptionTab bare(*tab);
+            bare.text.clear();
+            QProxyStyle::drawControl(element, &bare, painter, widget);
+            return;
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+
+private:
+    static bool iconOnly(const QStyleOptionTab& tab)
+    {
+        return !(tab.state & State_Selected) && !tab.icon.isNull();
+    }
+};
+
 QIcon sideBarIcon(int index)
 {
     QPixmap pm(16, 16);
@@ -185,6 +229,14 @@ void FrameBars::BuildSideBar()
     QTabWidget* bar = f->sidebar;
     // The panes the frame has made: the notes, favorites and history pages.
     bar->clear();
+    if (!bar->tabBar()->findChild<SideBarTabStyle*>()) {
+        auto* style = new SideBarTabStyle;
+        style->setParent(bar->tabBar());
+        bar->tabBar()->setStyle(style);
+        // The shorter tab row would make the bar narrower than its panes are
+        // laid out for; it keeps the width it has always opened with.
+        bar->setMinimumWidth(Twips::toPixelsX(3000));
+    }
     const struct {
         const char* key;
         int caption;

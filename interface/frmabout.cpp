@@ -1,9 +1,9 @@
 #include "frmabout.h"
 
 #include "interface/drawnpicture.h"
+#include "platform/forms/forms.h"
 
 #include <QApplication>
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -106,13 +106,8 @@ frmAbout::frmAbout()
 void frmAbout::Form_Load()
 {
     ProgramDialog::Form_Load();
-    // The box's contents are narrower than its caption: a window manager keeps
-    // the caption centred between the title bar's icon and its buttons and cuts
-    // it when it does not fit there, so the box is made wide enough for both.
-    QFont titleFont = font();
-    titleFont.setBold(true);
-    const QFontMetrics metrics(titleFont);
-    m_column->addStrut(metrics.horizontalAdvance(windowTitle()) + 10 * metrics.height());
+    // The box's contents are narrower than its caption.
+    m_column->addStrut(Forms::CaptionWidth(this, windowTitle()));
 }
 
 void frmAbout::cmdOK_Click() { Unload(); }

@@ -111,9 +111,11 @@ void LayoutFavorites(QWidget* pane, QWidget* add, QWidget* organize, QWidget* tr
 
 void LayoutHistory(QWidget* pane, QWidget* box, QWidget* tree)
 {
-    const double boxHeight = box ? box->height() * Twips::perPixelY() : 0;
-    const History l = HistoryLayout(paneWidth(pane), paneHeight(pane), boxHeight);
-    place(box, l.box);
+    const auto boxHeight = [box] { return box ? box->height() * Twips::perPixelY() : 0; };
+    place(box, HistoryLayout(paneWidth(pane), paneHeight(pane), boxHeight()).box);
+    // The box's height follows its width (a label that wraps), so the tree is
+    // placed below the height the box has once it is placed.
+    const History l = HistoryLayout(paneWidth(pane), paneHeight(pane), boxHeight());
     if (l.tree)
         place(tree, *l.tree);
 }

@@ -10,6 +10,7 @@
 #include "interface/barlayout.h"
 #include "interface/framebars.h"
 #include "platform/browser/webbrowser.h"
+#include "platform/forms/twips.h"
 #include "platform/storage/settingsstore.h"
 #include "platform/system/apppath.h"
 #include "platform/widgets/mdiarea.h"
@@ -77,6 +78,8 @@ private slots:
     void bandsAfterBuild();
     void toolbarsAfterBuild();
     void sideBarTabs();
+    void sideBarTabsFitTheBar_data();
+    void sideBarTabsFitTheBar();
     void bandToggles_data();
     void bandToggles();
     void toolbarClicks_data();
@@ -258,6 +261,37 @@ void TestBars::sideBarTabs()
     QCOMPARE(bar->tabBar()->tabData(bar->currentIndex()).toString(), QString("HISTORY"));
     fMain->mnuViewFav();
     QCOMPARE(bar->tabBar()->tabData(bar->currentIndex()).toString(), QString("FAVORITES"));
+}
+
+void TestBars::sideBarTabsFitTheBar_data()
+{
+    QTest::addColumn<int>("twips");
+    QTest::newRow("width at start") << 0;
+    QTest::newRow("View Favorites") << 3150;
+}
+
+void TestBars::sideBarTabsFitTheBar()
+{
+    QFETCH(int, twips);
+    makeFrame();
+    QTabWidget* bar = fMain->sidebar;
+    if (twips) {
+        fMain->mnuViewFav();
+        QTRY_COMPARE(bar->width(), Twips::toPixelsX(twips));
+    }
+    QTabBar* tabs = bar->tabBar();
+    for (int current = 0; current < bar->count(); ++current) {
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(current).center());
+        QCOMPARE(bar->currentIndex(), current);
+        // The front tab shows its whole caption; no tab needs the scroll arrows.
+        const QRect front = tabs->tabRect(current);
+        QVERIFY2(front.width() > tabs->fontMetrics().horizontalAdvance(bar->tabText(current)),
+                 qPrintable(bar->tabText(current)));
+        for (int i = 0; i < bar->count(); ++i)
+            QVERIFY2(tabs->rect().contains(tabs->tabRect(i)), qPrintable(bar->tabText(i)));
+        for (QToolButton* arrow : tabs->findChildren<QToolButton*>())
+            QVERIFY(!arrow->isVisible());
+    }
 }
 
 void TestBars::bandToggles_data()

@@ -58,6 +58,7 @@ private slots:
     void typedTextBecomesAnAddress();
     void barFollowsTravelUntilEdited();
     void unansweredPageNamedByItsAddress();
+    void stoppedLoadNamesThePageAgain();
     void backgroundPageAsksInFront();
 
 private:
@@ -438,6 +439,39 @@ void TestFrameEngine::unansweredPageNamedByItsAddress()
     QCOMPARE(fMain->vbalDTabControl1->Caption(2), address.left(3));
     fMain->mnuViewTabsResetAll();
     QCOMPARE(fMain->vbalDTabControl1->Caption(2), address);
+    endFrame();
+}
+
+// Enter empties the page's caption for the coming page; Stop before it answers
+// leaves the frame's caption naming the page again, not the program alone.
+void TestFrameEngine::stoppedLoadNamesThePageAgain()
+{
+    SilentServer silent;
+    QVERIFY(silent.start());
+    frmDocument* doc = activeFrameOn("/A");
+    QVERIFY(doc);
+    QSignalSpy complete(doc->WebBrowser1, &WebBrowser::DocumentComplete);
+    QTRY_VERIFY_WITH_TIMEOUT(complete.count() == 1, 30000);
+    const QString frameOnly = fMain->windowTitle().section(" - [", 0, 0);
+
+    QTest::mouseClick(fMain->AddressBar->lineEdit(), Qt::LeftButton);
+    QTRY_VERIFY(fMain->g_Focus);
+    QWidget* bar = QApplication::focusWidget();
+    QTest::keyClick(bar, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(bar, silent.url("/never"));
+    QTest::keyClick(bar, Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(silent.connections() > 0, 30000);
+    QVERIFY(doc->WebBrowser1->Busy());
+
+    QToolButton* stop = fMain->Toolbar1->Button(fMain->Toolbar1->ButtonIndex("Stop"));
+    QVERIFY(stop);
+    QTRY_VERIFY(stop->isEnabled());
+    QTest::mouseClick(stop, Qt::LeftButton, {}, QPoint(8, stop->height() / 2));
+    QTRY_VERIFY_WITH_TIMEOUT(!doc->WebBrowser1->Busy(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!doc->Caption().isEmpty(), 10000);
+    QCOMPARE(doc->Caption(), doc->LocationName());
+    QVERIFY2(fMain->windowTitle() != frameOnly, qPrintable(fMain->windowTitle()));
+    QVERIFY2(fMain->windowTitle().contains(doc->Caption()), qPrintable(fMain->windowTitle()));
     endFrame();
 }
 

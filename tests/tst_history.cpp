@@ -112,6 +112,8 @@ private slots:
     void cleaningBox_data();
     void cleaningBox();
     void cleaningRebuildsTheTree();
+    void cleaningLabelsReadable_data();
+    void cleaningLabelsReadable();
     void labelsToggleTheirBoxes();
 
     void historyPaneLayout();
@@ -622,6 +624,37 @@ void TestHistory::cleaningRebuildsTheTree()
     QVERIFY(fMain->HistoryView()->Node("Today"));
 }
 
+void TestHistory::cleaningLabelsReadable_data()
+{
+    QTest::addColumn<int>("twips");
+    QTest::newRow("width at start") << 0;
+    QTest::newRow("View History") << 3150;
+}
+
+void TestHistory::cleaningLabelsReadable()
+{
+    QFETCH(int, twips);
+    makeFrame();
+    fMain->sidebar->setCurrentWidget(fMain->picTab[2]);
+    if (twips) {
+        fMain->mnuViewHistory();
+        QTRY_COMPARE(fMain->sidebar->width(), Twips::toPixelsX(twips));
+    }
+    CleaningBox* box = fMain->Picture4;
+    QTRY_COMPARE(box->width(), fMain->picTab[2]->width());
+    const QList<QWidget*> rows = {box->Label3, box->Label4, box->Label5, box->Label6, box->Label7, box->btnCleanAll,
+                                  box->btnCleanSel};
+    for (int i = 0; i < 5; ++i) {
+        auto* label = static_cast<QLabel*>(rows[i]);
+        // The whole text is inside the label and the label inside the box.
+        QVERIFY2(box->rect().contains(label->geometry()), qPrintable(label->text()));
+        QVERIFY2(label->heightForWidth(label->width()) <= label->height(), qPrintable(label->text()));
+        QVERIFY2(label->geometry().bottom() < rows[i + 1]->y(), qPrintable(label->text()));
+    }
+    QVERIFY(box->btnCleanSel->geometry().bottom() <= box->rect().bottom());
+    QVERIFY(fMain->TreeView2->y() >= box->geometry().bottom());
+}
+
 void TestHistory::labelsToggleTheirBoxes()
 {
     makeFrame();
@@ -685,20 +718,23 @@ void TestHistory::cleaningLabelsInANarrowPane()
     const QString full = *LoadResString(8022);
     const QFontMetrics metrics(label->font());
     const int needed = label->x() + metrics.horizontalAdvance(full);
-    // Too narrow for "Clean Internet temporary files": it ends in an ellipsis
-    // inside the box and tells its whole text on hovering.
+    // Too narrow for "Clean Internet temporary files": it keeps its whole text
+    // on two lines inside the box, and the buttons move down below it.
+    pane->resize(needed + 40, 400);
+    const int oneLine = label->height();
     pane->resize(needed - 40, 400);
+    QCOMPARE(label->text(), full);
     QVERIFY(label->geometry().right() < fMain->Picture4->width());
-    QVERIFY2(label->text().endsWith(QChar(0x2026)), qPrintable(label->text()));
-    QVERIFY(metrics.horizontalAdvance(label->text()) <= label->width());
-    QCOMPARE(label->toolTip(), full);
-    // Clicking the shortened label still ticks its box.
+    QVERIFY(label->height() > oneLine);
+    QVERIFY(label->heightForWidth(label->width()) <= label->height());
+    QVERIFY(label->geometry().bottom() < fMain->Picture4->btnCleanAll->y());
+    // Clicking the wrapped label still ticks its box.
     QTest::mouseClick(label, Qt::LeftButton);
     QVERIFY(fMain->Picture4->chkManTemp->isChecked());
-    // Wide enough again: the whole text, no tooltip.
+    // Wide enough again: one line, the box at its design height.
     pane->resize(needed + 40, 400);
-    QCOMPARE(label->text(), full);
-    QVERIFY(label->toolTip().isEmpty());
+    QCOMPARE(label->height(), oneLine);
+    QCOMPARE(fMain->Picture4->height(), Twips::toPixelsY(CleaningBox::kDesignHeight));
 }
 
 void TestHistory::favoritesLayout()

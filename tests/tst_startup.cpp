@@ -5,6 +5,7 @@
 #include "platform/system/handover.h"
 #include "platform/system/handoverserver.h"
 #include "platform/system/instancefolder.h"
+#include "platform/forms/forms.h"
 #include "platform/forms/msgbox.h"
 #include "platform/system/libcrypto.h"
 #include "platform/system/namedmutex.h"
@@ -68,6 +69,7 @@ private slots:
     void addressOpensBesideTheSavedSession();
     void sigtermRunsTheUnload();
     void messageBoxStandsOverTheShownWindow();
+    void messageBoxWideEnoughForItsCaption();
 
 private:
     HttpServer m_http;
@@ -267,6 +269,27 @@ void TestStartup::messageBoxStandsOverTheShownWindow()
     QCOMPARE(MsgBox("A message from a page"), int(MsgBoxResult::OK));
     QCOMPARE(parent.data(), &frame);
     QCOMPARE(transientParent, frame.windowHandle());
+}
+
+void TestStartup::messageBoxWideEnoughForItsCaption()
+{
+    QMainWindow frame;
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    int width = 0;
+    int needed = 0;
+    QTimer::singleShot(0, this, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        QVERIFY(box);
+        QTRY_VERIFY(box->isVisible());
+        width = box->width();
+        needed = Forms::CaptionWidth(box, box->windowTitle());
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    // A page's short message under the program's caption.
+    QCOMPARE(MsgBox("Hi", MsgBoxStyle::OKOnly | MsgBoxStyle::Exclamation, "Tesvaran"), int(MsgBoxResult::OK));
+    QVERIFY(needed > 0);
+    QVERIFY2(width >= needed, qPrintable(QString("%1 < %2").arg(width).arg(needed)));
 }
 
 TESVARAN_TEST_MAIN(TestStartup)

@@ -11,6 +11,7 @@
 #include "platform/browser/webenginebackend.h"
 #include "support/httpserver.h"
 
+#include <QDir>
 #include <QBuffer>
 #include <QTcpServer>
 #include <QLineEdit>
@@ -127,6 +128,8 @@ private slots:
     void navigateArguments();
     void newWindowGoesToTheSuppliedControl();
     void completedLoadsAreRecorded();
+    void saveAsName_data();
+    void saveAsName();
     void commands();
     void pageZoomAndTextSize();
     void pageKeysAndFindBar();
@@ -725,6 +728,30 @@ void TestWebBrowser::completedLoadsAreRecorded()
     QCOMPARE(UrlHistoryStore::Snapshot()->at(0).title, QString("Late title"));
 }
 
+void TestWebBrowser::saveAsName_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("title") << "Front page" << "http://a.example/x.php" << "Front page.html";
+    QTest::newRow("path characters") << "a/b\\c: d?*" << "" << "a b c d.html";
+    QTest::newRow("dots") << "..hidden. " << "" << "hidden.html";
+    QTest::newRow("control characters") << "one\ttwo\nthree" << "" << "one two three.html";
+    QTest::newRow("no title: last segment") << "" << "http://a.example/docs/guide.htm?x=1" << "guide.html";
+    QTest::newRow("no title, no segment") << "" << "http://a.example/" << "a.example.html";
+    QTest::newRow("nothing") << "" << "" << "";
+    QTest::newRow("escaped segment") << "" << "http://a.example/my%20notes" << "my notes.html";
+    QTest::newRow("long title") << QString(300, QChar('x')) << "" << QString(120, QChar('x')) + ".html";
+}
+
+void TestWebBrowser::saveAsName()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, url);
+    QFETCH(QString, name);
+    QCOMPARE(WebBrowser::SaveAsName(title, QUrl(url), "html"), name);
+}
+
 void TestWebBrowser::commands()
 {
     auto* s = new ScriptedBackend;
@@ -786,8 +813,11 @@ void TestWebBrowser::commands()
                                asked = r;
                                return answer;
                            }, nullptr, nullptr});
+    s->setTitle("News: today's <b>page</b>");
     QVERIFY(b.ExecWB(WebBrowser::OLECMDID_SAVEAS, WebBrowser::OLECMDEXECOPT_DODEFAULT));
     QVERIFY(asked.save);
+    // The dialog offers a name made from the page, in the home folder.
+    QCOMPARE(asked.directory, QDir::home().filePath("News today's b page b.html"));
     answer.reset();
     QVERIFY(!b.ExecWB(WebBrowser::OLECMDID_SAVEAS, WebBrowser::OLECMDEXECOPT_PROMPTUSER));
     Dialogs::SetResponder({});

@@ -195,6 +195,36 @@ void WebBrowser::SetTag(const QString& tag) { setProperty("Tag", tag); }
 
 // --- commands ---------------------------------------------------------------
 
+QString WebBrowser::SaveAsName(const QString& title, const QUrl& url, const QString& ext)
+{
+    // Characters no file system of ours takes, or that would make a path.
+    static const QString forbidden = QStringLiteral("/\\:*?\"<>|");
+    const auto safe = [](const QString& text) {
+        QString out;
+        for (const QChar c : text)
+            out += (c.category() == QChar::Other_Control || forbidden.contains(c)) ? QChar(' ') : c;
+        out = out.simplified();
+        // A name of dots alone would name a folder; leading dots hide the file.
+        while (out.startsWith(QChar('.')))
+            out.remove(0, 1);
+        while (out.endsWith(QChar('.')) || out.endsWith(QChar(' ')))
+            out.chop(1);
+        return out.left(120).trimmed();
+    };
+    QString base = safe(title);
+    if (base.isEmpty()) {
+        base = safe(url.fileName(QUrl::FullyDecoded));
+        const int dot = base.lastIndexOf(QChar('.'));
+        if (dot > 0)
+            base.truncate(dot);
+    }
+    if (base.isEmpty())
+        base = safe(url.host());
+    if (base.isEmpty())
+        return QString();
+    return base + QChar('.') + ext;
+}
+
 bool WebBrowser::ExecWB(int cmdID, int cmdexecopt, const QVariant& pvaIn, QVariant* pvaOut)
 {
     const bool prompt = cmdexecopt != OLECMDEXECOPT_DONTPROMPTUSER;
@@ -204,7 +234,9 @@ bool WebBrowser::ExecWB(int cmdID, int cmdexecopt, const QVariant& pvaIn, QVaria
         if (prompt || path.isEmpty()) {
             Dialogs::FileRequest request;
             request.save = true;
-            request.directory = path.isEmpty() ? QDir::homePath() : path;
+            request.directory = path.isEmpty()
+                ? QDir::home().filePath(SaveAsName(m_backend->title(), m_backend->url(), QStringLiteral("html")))
+                : path;
             request.filter =
                 QStringLiteral("Web page, complete (*.html *.htm);;Web archive, single file (*.mht *.mhtml)");
             const auto chosen = Dialogs::GetFile(request);

@@ -125,6 +125,10 @@ public:
     // documents). An empty factory restores the engine.
     static void SetBackendFactory(std::function<BrowserBackend*()> factory);
 
+    // The file name Save As offers for a page: its title made safe for a file
+    // name, else the address's last segment, with the extension ext.
+    static QString SaveAsName(const QString& title, const QUrl& url, const QString& ext);
+
     BrowserBackend* Backend() const { return m_backend; }
 
     // Navigation. An empty address opens about:blank; text without a scheme is

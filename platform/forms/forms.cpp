@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
@@ -345,6 +346,14 @@ QList<Form*> All() { return registry(); }
 void SetClosing(bool closing) { g_closing = closing; }
 bool Closing() { return g_closing; }
 Form* ActiveForm() { return g_active; }
+
+int CaptionWidth(const QWidget* window, const QString& caption)
+{
+    QFont titleFont = window ? window->font() : QApplication::font();
+    titleFont.setBold(true);
+    const QFontMetrics metrics(titleFont);
+    return metrics.horizontalAdvance(caption) + 10 * metrics.height();
+}
 
 QRect OntoNearestScreen(const QRect& outer, const QList<QRect>& screens)
 {

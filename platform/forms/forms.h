@@ -142,6 +142,11 @@ Form* ActiveForm();
 // areas) when its title strip is on none of them; otherwise unchanged.
 QRect OntoNearestScreen(const QRect& outer, const QList<QRect>& screens);
 
+// The width a top-level window needs for its whole caption: a window manager
+// centres the caption between the title bar's icon and its buttons and cuts it
+// where it does not fit there.
+int CaptionWidth(const QWidget* window, const QString& caption);
+
 } // namespace Forms
 
 template <typename T>

@@ -1,9 +1,12 @@
 #include "platform/forms/msgbox.h"
 
+#include "platform/forms/forms.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QGridLayout>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
@@ -85,6 +88,11 @@ int MsgBox(const QString& prompt, int style, const QString& title)
     for (const ButtonSpec& s : specs)
         if (s.code == MsgBoxResult::Cancel || (specs.size() == 1))
             box.setEscapeButton(s.button);
+    // A short text gives a box narrower than its caption; the box sizes itself
+    // from its layout, so the room is kept there.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(Forms::CaptionWidth(&box, box.windowTitle()), 0), grid->rowCount(), 0, 1,
+                      grid->columnCount());
     box.exec();
     const auto clicked = box.standardButton(box.clickedButton());
     for (const ButtonSpec& s : specs)
