@@ -990,9 +990,7 @@ void verifyActiveShown()
 QAbstractButton* tabCloseButton()
 {
     TabStrip* strip = fMain->vbalDTabControl1;
-    const auto side = QTabBar::ButtonPosition(
-        strip->style()->styleHint(QStyle::SH_TabBar_CloseButtonPosition, nullptr, strip));
-    return qobject_cast<QAbstractButton*>(strip->tabButton(strip->SelectedTab() - 1, side));
+    return strip->CloseButton(strip->SelectedTab());
 }
 } // namespace
 

@@ -14,6 +14,7 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QToolButton>
 #include <QToolTip>
 #include <QWheelEvent>
 
@@ -54,7 +55,7 @@ struct StripWindow {
     }
     QAbstractButton* closeButton(int tab) const
     {
-        return qobject_cast<QAbstractButton*>(strip->tabButton(tab - 1, closeSide()));
+        return strip->CloseButton(tab);
     }
     // Where a background tab keeps the close button's room: the place the
     // selected tab's button has in its own tab. A click there belongs to the tab.
@@ -101,6 +102,12 @@ protected:
     void initStyleOption(QStyleOptionTab* option, int tabIndex) const override
     {
         QTabBar::initStyleOption(option, tabIndex);
+        // The selected tab's text keeps clear of the close button.
+        const auto* close = findChild<QAbstractButton*>(QStringLiteral("TabStripClose"));
+        if (tabIndex == currentIndex() && close) {
+            const bool right = style()->styleHint(QStyle::SH_TabBar_CloseButtonPosition, nullptr, this) == RightSide;
+            (right ? option->rightButtonSize : option->leftButtonSize) = close->size();
+        }
     }
 };
 
@@ -145,6 +152,7 @@ private slots:
     void tabsOutOfViewPaintAsBefore();
     void imageListFromStrip();
     void imageListFromFile();
+    void clickedTabStaysUnderTheMouse();
 };
 
 void TestTabStrip::tabClick_data()
@@ -686,6 +694,37 @@ void TestTabStrip::imageListFromFile()
     junk.write("not a picture");
     junk.close();
     QVERIFY(!ImageList::FromStripFile(junk.fileName()));
+}
+
+void TestTabStrip::clickedTabStaysUnderTheMouse()
+{
+    // Scrolled back from the selected last tab, a click on a tab in view
+    // selects it where it is: the strip does not move it from under the mouse.
+    QStringList captions;
+    for (int i = 1; i <= 30; ++i)
+        captions << QStringLiteral("Page number %1").arg(i);
+    StripWindow w(captions);
+    QVERIFY(w.exposed());
+    w.strip->SetSelectedTab(30);
+    QToolButton* left = nullptr;
+    for (QToolButton* b : w.strip->findChildren<QToolButton*>())
+        if (b->isVisible() && b->arrowType() == Qt::LeftArrow)
+            left = b;
+    QVERIFY(left);
+    for (int i = 0; i < 8; ++i)
+        QTest::mouseClick(left, Qt::LeftButton);
+    int target = -1;
+    for (int tab = 1; tab <= 30 && target < 0; ++tab) {
+        const QRect r = w.strip->tabRect(tab - 1);
+        // The second tab wholly in view from the left.
+        if (r.left() > 0 && w.strip->tabRect(tab - 2).left() > 0 && r.right() < w.strip->width() * 2 / 3)
+            target = tab;
+    }
+    QVERIFY(target > 0);
+    const QRect before = w.strip->tabRect(target - 1);
+    QTest::mouseClick(w.strip, Qt::LeftButton, {}, before.center());
+    QCOMPARE(w.strip->SelectedTab(), target);
+    QVERIFY(w.strip->tabRect(target - 1).contains(before.center()));
 }
 
 TESVARAN_TEST_MAIN(TestTabStrip)

@@ -260,13 +260,14 @@ QSize TabStrip::tabSizeHint(int index) const
     // The room is width, not a widget per tab: QTabBar measures every tab's
     // text again for each widget it places, on every caption change.
     QSize size = QTabBar::tabSizeHint(index);
-    if (!tabButton(index, closeSide()))
-        size.rwidth() += closeButtonSize().width() + kButtonPadding;
+    size.rwidth() += closeButtonSize().width() + kButtonPadding;
     return size;
 }
 
 void TabStrip::paintEvent(QPaintEvent* event)
 {
+    // The strip's arrows scroll it without a layout change.
+    positionCloseButton();
     m_painting = true;
     QTabBar::paintEvent(event);
     m_painting = false;
@@ -284,6 +285,9 @@ void TabStrip::initStyleOption(QStyleOptionTab* option, int tabIndex) const
     const bool outOfView = vertical ? (r.bottom() < 0 || r.top() > height()) : (r.right() < 0 || r.left() > width());
     if (!m_painting || !outOfView) {
         QTabBar::initStyleOption(option, tabIndex);
+        // The text keeps clear of the close button as it would of a tab button.
+        if (tabIndex == currentIndex() && m_close)
+            (closeSide() == RightSide ? option->rightButtonSize : option->leftButtonSize) = m_close->size();
         return;
     }
     option->initFrom(this);
@@ -301,24 +305,10 @@ QSize TabStrip::closeButtonSize() const
 
 void TabStrip::placeCloseButton()
 {
-    const ButtonPosition side = closeSide();
-    const int current = currentIndex();
-    // A button no tab holds went with a removed tab, which deletes it later:
-    // it is never reused.
-    bool held = false;
-    for (int i = 0; m_close && i < count(); ++i)
-        held = held || tabButton(i, side) == m_close;
-    if (!held)
-        m_close = nullptr;
-
-    for (int i = 0; i < count(); ++i)
-        if (i != current && m_close && tabButton(i, side) == m_close)
-            setTabButton(i, side, nullptr);
-    if (current < 0)
-        return;
-    QWidget* widget = tabButton(current, side);
-    if (m_close && widget == m_close)
-        return;
+    // The button is the strip's own child, not a tab button: QTabBar lays all
+    // tabs out again and scrolls the selected one to the far edge whenever a
+    // tab button is set, so a tab clicked in a scrolled strip jumped from
+    // under the mouse. Every tab already has the button's room.
     if (!m_close) {
         auto* button = new QToolButton(this);
         button->setObjectName(QStringLiteral("TabStripClose"));
@@ -329,17 +319,51 @@ void TabStrip::placeCloseButton()
         button->setIconSize(closeButtonSize() - QSize(2, 2));
         connect(button, &QToolButton::clicked, this, &TabStrip::closeClicked);
         m_close = button;
+        // Under the scroll arrows where a tab runs beneath them.
+        button->lower();
     }
-    setTabButton(current, side, m_close);
+    positionCloseButton();
+}
+
+void TabStrip::positionCloseButton()
+{
+    if (!m_close)
+        return;
+    const int current = currentIndex();
+    if (current < 0) {
+        m_close->hide();
+        return;
+    }
+    QStyleOptionTab option;
+    QTabBar::initStyleOption(&option, current);
+    const bool right = closeSide() == RightSide;
+    (right ? option.rightButtonSize : option.leftButtonSize) = m_close->size();
+    const QRect place = style()->subElementRect(right ? QStyle::SE_TabBarTabRightButton : QStyle::SE_TabBarTabLeftButton,
+                                                &option, this);
+    if (m_close->geometry() != place)
+        m_close->setGeometry(place);
+    const bool inView = rect().intersects(place);
+    if (m_close->isVisibleTo(this) != inView)
+        m_close->setVisible(inView);
+}
+
+QAbstractButton* TabStrip::CloseButton(int tab) const
+{
+    if (!valid(tab) || !Selected(tab) || !m_close || !m_close->isVisibleTo(this))
+        return nullptr;
+    return m_close;
+}
+
+void TabStrip::tabLayoutChange()
+{
+    QTabBar::tabLayoutChange();
+    positionCloseButton();
 }
 
 void TabStrip::closeClicked()
 {
-    const ButtonPosition side = closeSide();
-    int index = -1;
-    for (int i = 0; i < count(); ++i)
-        if (tabButton(i, side) == sender())
-            index = i;
+    // The button only ever sits on the selected tab.
+    const int index = currentIndex();
     if (index < 0)
         return;
     // Everything needed to put the tab back if the handler refuses the close.

@@ -81,6 +81,10 @@ public:
     // selected, so 0 is refused too.
     bool SetSelectedTab(int tab);
 
+    // The close button where it shows on the tab: only the selected tab has
+    // one, and only while that tab is in view; null otherwise.
+    QAbstractButton* CloseButton(int tab) const;
+
     // The strip's own Tag (the dynamic property "Tag").
     QString Tag() const;
     void SetTag(const QString& tag);
@@ -105,6 +109,7 @@ protected:
     QSize tabSizeHint(int index) const override;
     void paintEvent(QPaintEvent* event) override;
     void initStyleOption(QStyleOptionTab* option, int tabIndex) const override;
+    void tabLayoutChange() override;
 
 private:
     struct TabRecord {
@@ -117,6 +122,8 @@ private:
     void doubleClickAt(const QPoint& pos, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
     ButtonPosition closeSide() const;
     void placeCloseButton();
+    // Over the selected tab's button room, hidden while that tab is out of view.
+    void positionCloseButton();
     QSize closeButtonSize() const;
     void closeClicked();
 
