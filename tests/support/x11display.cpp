@@ -99,8 +99,14 @@ QString X11Display::tool(const QString& program, const QStringList& arguments, b
 
 QStringList X11Display::visibleWindows(const QString& title) const
 {
-    return tool("xdotool", {"search", "--onlyvisible", "--name", QRegularExpression::escape(title)})
-        .split('\n', Qt::SkipEmptyParts);
+    // A window that goes while xdotool walks the tree (a splash, a tooltip)
+    // ends it with an X error and no output, exactly like "none found": an
+    // empty answer is asked for twice more before it counts.
+    QStringList found;
+    for (int attempt = 0; attempt < 3 && found.isEmpty(); ++attempt)
+        found = tool("xdotool", {"search", "--onlyvisible", "--name", QRegularExpression::escape(title)})
+                    .split('\n', Qt::SkipEmptyParts);
+    return found;
 }
 
 QStringList X11Display::windowsOf(qint64 pid, bool onlyVisible) const
