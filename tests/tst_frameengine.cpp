@@ -66,6 +66,9 @@ private:
     // A shown, active frame with one document sent to path on the test server.
     frmDocument* activeFrameOn(const QString& path);
     void endFrame();
+    // Clicks into the address bar, types over it and presses Enter, as a
+    // person does; the bar's focused editor, null when it never took the focus.
+    QWidget* enterAddress(const QString& text);
     HttpServer m_http;
 };
 
@@ -130,6 +133,18 @@ frmDocument* TestFrameEngine::activeFrameOn(const QString& path)
         return nullptr;
     fMain->LoadNewDoc(m_http.url(path).toString());
     return fMain->ActiveDocument();
+}
+
+QWidget* TestFrameEngine::enterAddress(const QString& text)
+{
+    QTest::mouseClick(fMain->AddressBar->lineEdit(), Qt::LeftButton);
+    if (!QTest::qWaitFor([] { return fMain && fMain->g_Focus; }, 5000))
+        return nullptr;
+    QWidget* bar = QApplication::focusWidget();
+    QTest::keyClick(bar, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(bar, text);
+    QTest::keyClick(bar, Qt::Key_Return);
+    return bar;
 }
 
 void TestFrameEngine::endFrame()
@@ -370,13 +385,9 @@ void TestFrameEngine::barFollowsTravelUntilEdited()
     QSignalSpy complete(doc->WebBrowser1, &WebBrowser::DocumentComplete);
     QTRY_VERIFY_WITH_TIMEOUT(complete.count() == 1, 30000);
 
-    QTest::mouseClick(fMain->AddressBar->lineEdit(), Qt::LeftButton);
-    QTRY_VERIFY(fMain->g_Focus);
-    QWidget* bar = QApplication::focusWidget();
-    QTest::keyClick(bar, Qt::Key_A, Qt::ControlModifier);
     // Typed without the scheme, so the page's real address differs from it.
-    QTest::keyClicks(bar, QString("127.0.0.1:%1/B").arg(m_http.port()));
-    QTest::keyClick(bar, Qt::Key_Return);
+    QWidget* bar = enterAddress(QString("127.0.0.1:%1/B").arg(m_http.port()));
+    QVERIFY(bar);
     QTRY_VERIFY_WITH_TIMEOUT(complete.count() == 2, 30000);
     QTRY_COMPARE(fMain->AddressBar->Text(), m_http.url("/B").toString());
     QVERIFY(fMain->g_Focus);
@@ -419,12 +430,7 @@ void TestFrameEngine::unansweredPageNamedByItsAddress()
     const QString address = silent.url("/never");
     QTest::mouseClick(fMain->goNew, Qt::LeftButton, {}, QPoint(4, fMain->goNew->height() / 2));
     QVERIFY(fMain->goNew->isChecked());
-    QTest::mouseClick(fMain->AddressBar->lineEdit(), Qt::LeftButton);
-    QTRY_VERIFY(fMain->g_Focus);
-    QWidget* bar = QApplication::focusWidget();
-    QTest::keyClick(bar, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(bar, address);
-    QTest::keyClick(bar, Qt::Key_Return);
+    QVERIFY(enterAddress(address));
     QCOMPARE(fMain->DocumentCount(), 2);
     QTRY_VERIFY_WITH_TIMEOUT(silent.connections() > 0, 30000);
     frmDocument* waiting = fMain->DocumentAt(2);
@@ -454,12 +460,7 @@ void TestFrameEngine::stoppedLoadNamesThePageAgain()
     QTRY_VERIFY_WITH_TIMEOUT(complete.count() == 1, 30000);
     const QString frameOnly = fMain->windowTitle().section(" - [", 0, 0);
 
-    QTest::mouseClick(fMain->AddressBar->lineEdit(), Qt::LeftButton);
-    QTRY_VERIFY(fMain->g_Focus);
-    QWidget* bar = QApplication::focusWidget();
-    QTest::keyClick(bar, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(bar, silent.url("/never"));
-    QTest::keyClick(bar, Qt::Key_Return);
+    QVERIFY(enterAddress(silent.url("/never")));
     QTRY_VERIFY_WITH_TIMEOUT(silent.connections() > 0, 30000);
     QVERIFY(doc->WebBrowser1->Busy());
 
