@@ -25,6 +25,6 @@ int main(int argc, char** argv)
     const auto folder = InstanceFolder::Path();
     if (!folder)
         return 1;
-    QTextStream(stdout) << *folder << "\n";
+    QTextStream(stdout) << QString::fromStdString(*folder) << "\n";
     return 0;
 }

@@ -1,7 +1,7 @@
 // The program the user starts. It decides first or later instance and does a
-// later start's whole hand-over itself, linking Qt Core only: most of a start's
-// time would otherwise go to the loader relocating Qt Gui, Widgets and the web
-// engine, which a later start never uses.
+// later start's whole hand-over itself, linking no Qt library at all: most of a
+// later start's time would otherwise go to the loader mapping and relocating
+// Qt and what it needs, which a later start never uses.
 //
 // A first instance then loads the browser module (core/browsermodule.h) with
 // dlopen and runs its entry in this same process. dlopen rather than exec of a

@@ -54,6 +54,16 @@ QMetaObject::Connection& hookConnection()
 }
 } // namespace
 
+QString StripCommandQuotes(const QString& text)
+{
+    return QString::fromStdString(InstanceStart::StripCommandQuotes(text.toStdString()));
+}
+
+QString AbsoluteCommandTarget(const QString& text, const QString& workingDir)
+{
+    return QString::fromStdString(InstanceStart::AbsoluteCommandTarget(text.toStdString(), workingDir.toStdString()));
+}
+
 bool InitCommonCtrls()
 {
     // Qt's widgets need no class registration; nothing can fail here.
@@ -62,7 +72,7 @@ bool InitCommonCtrls()
 
 bool IsFirstInstance(const QString& mutexName)
 {
-    if (!InstanceStart::TakeInstanceLock(mutexName))
+    if (!InstanceStart::TakeInstanceLock(mutexName.toStdString()))
         return false;
     // A frame taking the lock back (behind the tray password) is found again.
     if (InstanceMutex && markedFrame() && server())
@@ -229,7 +239,7 @@ int RunFirstInstance(int argc, char** argv)
     CreditInfoUnlocked = false;
     NoModalDialog = true;
 
-    g_startCommand = CommandLine(InstanceStart::Arguments(argc, argv));
+    g_startCommand = QString::fromStdString(InstanceStart::CommandLine(argc, argv));
 
     AppPaths::PrepareEngineEnvironment();
     AppPaths::PrepareApplicationAttributes();

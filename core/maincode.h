@@ -23,9 +23,11 @@ using InstanceStart::InstanceMutex;
 using InstanceStart::RunningInstanceWindow;
 using InstanceStart::FindRunningInstance;
 using InstanceStart::SendCommandLine;
-using InstanceStart::CommandLine;
-using InstanceStart::StripCommandQuotes;
-using InstanceStart::AbsoluteCommandTarget;
+
+// InstanceStart's quote rule and absolute target for the first instance's own
+// command line.
+QString StripCommandQuotes(const QString& text);
+QString AbsoluteCommandTarget(const QString& text, const QString& workingDir);
 
 // The first instance, once it holds the lock: the application, the frame and
 // its event loop. Returns the process exit code.

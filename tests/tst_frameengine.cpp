@@ -308,7 +308,7 @@ void TestFrameEngine::scriptAddressesFromOutsideNeverRun()
     // The first start has its frame up once it listens for hand-overs.
     const auto folder = InstanceFolder::Path();
     QVERIFY(folder);
-    const QString socket = *folder + "/TesvaranV100_APPLICATION." + QString::number(first->processId());
+    const QString socket = QString::fromStdString(*folder) + "/TesvaranV100_APPLICATION." + QString::number(first->processId());
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(socket), 60000);
     for (const QString& handed : {script("/ran2"), shortcut, m_http.url("/seen").toString()}) {
         auto later = runProgram({handed});

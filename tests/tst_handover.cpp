@@ -33,8 +33,8 @@ struct RawClient {
     void send(const QString& socketPath, const QByteArray& wire)
     {
         thread = std::thread([this, socketPath, wire] {
-            const int fd = HandOver::TryConnect(socketPath);
-            answered = fd >= 0 && HandOver::SendAndWait(fd, wire, 15000);
+            const int fd = HandOver::TryConnect(socketPath.toStdString());
+            answered = fd >= 0 && HandOver::SendAndWait(fd, wire.toStdString(), 15000);
             done = true;
         });
     }
@@ -77,6 +77,10 @@ void TestHandOver::quoteRule_data()
     QTest::newRow("empty") << "" << "";
     QTest::newRow("unquoted") << "http://a/b" << "http://a/b";
     QTest::newRow("quote inside") << "a\"b\"" << "a\"b\"";
+    // The last character is taken whole, whatever its length in bytes.
+    QTest::newRow("quote then two-byte letter") << QString::fromUtf8("\"ab\xC3\xA9") << "ab";
+    QTest::newRow("quote then four-byte sign") << QString::fromUtf8("\"ab\xF0\x9F\x98\x80") << "ab";
+    QTest::newRow("quote and one letter") << QString::fromUtf8("\"\xC3\xA9") << "";
 }
 
 void TestHandOver::quoteRule()
@@ -104,7 +108,15 @@ void TestHandOver::absoluteTarget_data()
     QTest::newRow("file url with fragment stays") << fileUrl + "#part" << "/" << fileUrl + "#part";
     QTest::newRow("file url with query stays") << fileUrl + "?q=1" << "/" << fileUrl + "?q=1";
     QTest::newRow("file url with empty fragment stays") << fileUrl + "#" << "/" << fileUrl + "#";
+    QTest::newRow("file url in capitals") << "FILE://" + QString::fromLatin1(QUrl::toPercentEncoding(file, "/"))
+                                          << "/" << file;
+    QTest::newRow("file url with one slash") << "file:" + file << "/" << file;
+    QTest::newRow("file url with a host") << "file://Server/share/a%20b" << "/" << "//server/share/a b";
+    QTest::newRow("broken escape stays") << "file:///tmp/100%zz" << "/" << "/tmp/100%zz";
     QTest::newRow("relative existing path") << "My Links/a.url" << dir.path() << file;
+    QTest::newRow("relative path with steps") << "./My Links/../My Links/a.url" << dir.path() << file;
+    QTest::newRow("relative folder keeps its slash") << "My Links/" << dir.path() + "/" << dir.path() + "/My Links/";
+    QTest::newRow("host and port stay") << "localhost:8080/x" << dir.path() << "localhost:8080/x";
     QTest::newRow("relative missing stays") << "My Links/b.url" << dir.path() << "My Links/b.url";
     QTest::newRow("bare host stays") << "example.com" << dir.path() << "example.com";
     QTest::newRow("address stays") << "http://example.com/x" << dir.path() << "http://example.com/x";
@@ -127,6 +139,8 @@ void TestHandOver::encode_data()
     QTest::newRow("empty is one zero byte") << "" << header(0, 1) + QByteArray(1, '\0');
     QTest::newRow("non-ascii counts characters and bytes") << QString::fromUtf8("\xC3\xA9t\xC3\xA9")
                                                            << header(3, 5) + "\xC3\xA9t\xC3\xA9";
+    QTest::newRow("a sign beyond 16 bits counts two") << QString::fromUtf8("a\xF0\x9F\x98\x80")
+                                                      << header(3, 5) + "a\xF0\x9F\x98\x80";
 }
 
 void TestHandOver::encode()
@@ -135,6 +149,9 @@ void TestHandOver::encode()
     QFETCH(QByteArray, wire);
     const QByteArray encoded = commandLineRecord(text);
     QCOMPARE(encoded, wire);
+    // The launcher, without Qt, counts and sends the same.
+    const std::string utf8 = text.toStdString();
+    QCOMPARE(QByteArray::fromStdString(HandOver::WireRecord(uint32_t(InstanceStart::Utf16Length(utf8)), utf8)), wire);
     RecordDecoder d;
     QCOMPARE(d.Feed(encoded), RecordDecoder::State::Complete);
     QCOMPARE(HandOver::TextOfRecord(d.record()), text);
@@ -254,12 +271,13 @@ void TestHandOver::serverDropsBadRecords()
 
 void TestHandOver::staleSocketIsRemovedAndOrderIsByPid()
 {
-    const auto folder = InstanceFolder::Path();
-    QVERIFY(folder);
-    QFileInfo fi(*folder);
+    const auto found = InstanceFolder::Path();
+    QVERIFY(found);
+    const QString folder = QString::fromStdString(*found);
+    QFileInfo fi(folder);
     QCOMPARE(int(fi.permissions() & 0x0077), 0); // no group or other rights
     // A socket file that nobody listens on: what a killed instance leaves.
-    const QString stale = *folder + "/UnitTestC.99999999";
+    const QString stale = folder + "/UnitTestC.99999999";
     {
         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
         sockaddr_un addr {};
@@ -268,12 +286,18 @@ void TestHandOver::staleSocketIsRemovedAndOrderIsByPid()
         QCOMPARE(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
         ::close(fd);
     }
-    QFile::link("/dev/null", *folder + "/UnitTestC.12");
-    QCOMPARE(HandOver::CandidateSockets("UnitTestC"),
-             (QList<QString>{*folder + "/UnitTestC.12", stale}));
+    QFile::link("/dev/null", folder + "/UnitTestC.12");
+    // Names that only look alike are no instance's.
+    QFile::link("/dev/null", folder + "/UnitTestC.12x");
+    QFile::link("/dev/null", folder + "/UnitTestC.");
+    QList<QString> candidates;
+    for (const std::string& path : HandOver::CandidateSockets("UnitTestC"))
+        candidates << QString::fromStdString(path);
+    QCOMPARE(candidates, (QList<QString>{folder + "/UnitTestC.12", stale}));
     QCOMPARE(HandOver::ConnectToRunningInstance("UnitTestC"), -1);
     QVERIFY(!QFileInfo::exists(stale));
-    QFile::remove(*folder + "/UnitTestC.12");
+    for (const char* name : {"/UnitTestC.12", "/UnitTestC.12x", "/UnitTestC."})
+        QFile::remove(folder + name);
 }
 
 TESVARAN_TEST_MAIN(TestHandOver)

@@ -41,7 +41,7 @@ void TestHandOverAbuse::manyStartsAndBadClients()
     const QList<QByteArray> badWires{QByteArray(), header(1, -7), header(1, 0x7FFFFFFF), header(40, 40) + "half"};
     for (const QByteArray& wire : badWires) {
         bad.emplace_back([&, wire] {
-            const int fd = HandOver::TryConnect(sock);
+            const int fd = HandOver::TryConnect(sock.toStdString());
             if (fd < 0)
                 return;
             if (!wire.isEmpty())

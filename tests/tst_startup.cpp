@@ -13,10 +13,12 @@
 #include "support/launcher.h"
 #include "support/settingsseed.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
 
@@ -61,6 +63,8 @@ class TestStartup : public QObject
 private slots:
     void init();
     void laterStartHandsOverAndExits();
+    void laterStartsArgumentAsTheFrameReadsIt_data();
+    void laterStartsArgumentAsTheFrameReadsIt();
     void firstPageLoadsWithoutTheCryptoLibrary();
     void laterStartWaitsForTheStartingInstance();
     void laterStartGivesUpOnAnInstanceThatNeverGetsReady();
@@ -92,7 +96,7 @@ void TestStartup::laterStartHandsOverAndExits()
     m_http.addPage("/handed.html", HtmlPage("Handed", "over"));
 
     // Plugin loading is logged; a later start must load no platform plugin at all.
-    // The loader logs every library it maps: none of Qt Gui, Widgets or the engine.
+    // The loader logs every library it maps: no Qt library at all.
     QProcessEnvironment debug;
     debug.insert("QT_DEBUG_PLUGINS", "1");
     debug.insert("LD_DEBUG", "files");
@@ -103,14 +107,64 @@ void TestStartup::laterStartHandsOverAndExits()
     const QByteArray secondErr = second->readAllStandardError();
     QVERIFY2(!secondErr.contains("platforms"), secondErr.constData());
     QVERIFY2(!secondErr.contains("WebEngine"), secondErr.constData());
-    QVERIFY2(secondErr.contains("libQt6Core"), "the loader's trace is missing");
-    QVERIFY2(!secondErr.contains("libQt6Gui"), secondErr.constData());
-    QVERIFY2(!secondErr.contains("libQt6Widgets"), secondErr.constData());
+    QVERIFY2(secondErr.contains("libc.so"), "the loader's trace is missing");
+    QVERIFY2(!secondErr.contains("libQt6"), secondErr.constData());
 
     // The running instance opens the handed-over page in a document window.
     QTRY_VERIFY_WITH_TIMEOUT(m_http.wasRequested("/handed.html"), 60000);
     QCOMPARE(first->state(), QProcess::Running);
     stopProgram(first.get());
+}
+
+void TestStartup::laterStartsArgumentAsTheFrameReadsIt_data()
+{
+    // The running frame has another working folder: what a later start hands
+    // over must not depend on it.
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("workingDir"); // below the test's folder
+    QTest::addColumn<QString>("text");       // "<dir>" stands for the test's folder
+    QTest::newRow("quoted address") << QStringList{"\"http://127.0.0.1/a b\""} << "" << "http://127.0.0.1/a b";
+    QTest::newRow("arguments joined") << QStringList{"http://127.0.0.1/a", "b"} << "" << "http://127.0.0.1/a b";
+    QTest::newRow("relative file with steps") << QStringList{"./sub dir/../sub dir/local.html"} << ""
+                                              << "<dir>/sub dir/local.html";
+    QTest::newRow("relative file from below") << QStringList{"../sub dir/local.html"} << "sub dir"
+                                              << "<dir>/sub dir/local.html";
+    QTest::newRow("relative name of no file") << QStringList{"sub dir/none.html"} << "" << "sub dir/none.html";
+    QTest::newRow("file URL with an escaped blank") << QStringList{"file://<dir>/sub%20dir/local.html"} << ""
+                                                    << "<dir>/sub dir/local.html";
+    QTest::newRow("letters beyond ASCII") << QStringList{QString::fromUtf8("http://127.0.0.1/\xC3\xA9t\xC3\xA9")}
+                                          << "" << QString::fromUtf8("http://127.0.0.1/\xC3\xA9t\xC3\xA9");
+    QTest::newRow("no argument") << QStringList{} << "" << "";
+}
+
+void TestStartup::laterStartsArgumentAsTheFrameReadsIt()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, workingDir);
+    QFETCH(QString, text);
+    QTemporaryDir folder;
+    QVERIFY(QDir(folder.path()).mkpath("sub dir"));
+    QFile page(folder.path() + "/sub dir/local.html");
+    QVERIFY(page.open(QIODevice::WriteOnly));
+    page.close();
+    for (QString& argument : arguments)
+        argument.replace("<dir>", folder.path());
+    text.replace("<dir>", folder.path());
+
+    // This test is the running instance: it holds the lock and listens.
+    NamedMutex running;
+    QCOMPARE(running.Acquire(MainCode::kMutexName), NamedMutex::Result::Acquired);
+    HandOver::Server frame;
+    QSignalSpy received(&frame, &HandOver::Server::RecordReceived);
+    QVERIFY(frame.Listen(MainCode::kWindowProperty));
+    auto later = startProgram(arguments, {}, folder.path() + "/" + workingDir);
+    QVERIFY(received.wait(30000));
+    const auto record = received.at(0).at(0).value<HandOver::Record>();
+    QCOMPARE(HandOver::TextOfRecord(record), text);
+    QCOMPARE(qsizetype(record.dwData), text.size());
+    QVERIFY(later->waitForFinished(30000));
+    QCOMPARE(later->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(later->exitCode(), 0);
 }
 
 void TestStartup::firstPageLoadsWithoutTheCryptoLibrary()

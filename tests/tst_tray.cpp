@@ -69,7 +69,7 @@ public:
 bool frameMarked()
 {
     // A later start looks for the socket named by the marked frame's process.
-    const int fd = HandOver::TryConnect(TestSupport::instanceSocket(::getpid()));
+    const int fd = HandOver::TryConnect(TestSupport::instanceSocket(::getpid()).toStdString());
     if (fd < 0)
         return false;
     ::close(fd);

@@ -28,7 +28,7 @@ bool Server::Listen(const QString& prefix)
     const auto folder = InstanceFolder::Path();
     if (!folder)
         return false;
-    const QString path = *folder + "/" + prefix + "." + QString::number(::getpid());
+    const QString path = QString::fromStdString(*folder) + "/" + prefix + "." + QString::number(::getpid());
     QLocalServer::removeServer(path);
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);

@@ -9,14 +9,14 @@
 
 NamedMutex::~NamedMutex() { Release(); }
 
-NamedMutex::Result NamedMutex::Acquire(const QString& name)
+NamedMutex::Result NamedMutex::Acquire(const std::string& name)
 {
     Release();
     const auto folder = InstanceFolder::Path();
     if (!folder)
         return Result::Failed;
-    const QByteArray path = (*folder + "/" + name).toLocal8Bit();
-    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const std::string path = *folder + "/" + name;
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
         return Result::Failed;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {

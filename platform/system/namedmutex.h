@@ -1,8 +1,8 @@
 #pragma once
 // A named, process-wide lock: an exclusive flock on a file in the instance
 // folder. The kernel drops it when the holder dies, so a killed instance never
-// leaves a stale lock behind.
-#include <QString>
+// leaves a stale lock behind. Plain POSIX, no Qt (the launcher takes it).
+#include <string>
 
 class NamedMutex
 {
@@ -15,7 +15,7 @@ public:
     NamedMutex& operator=(const NamedMutex&) = delete;
 
     // Tries to take the lock of that name without waiting.
-    Result Acquire(const QString& name);
+    Result Acquire(const std::string& name);
     void Release();
     bool IsHeld() const { return m_fd >= 0; }
     // Gives up the held lock's descriptor without unlocking (-1 when none): the

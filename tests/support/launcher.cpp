@@ -54,7 +54,7 @@ void stopProgram(QProcess* process, int timeoutMs)
 QString instanceSocket(qint64 pid)
 {
     const auto folder = InstanceFolder::Path();
-    return folder ? *folder + "/" + MainCode::kWindowProperty + "." + QString::number(pid) : QString();
+    return folder ? QString::fromStdString(*folder) + "/" + MainCode::kWindowProperty + "." + QString::number(pid) : QString();
 }
 
 } // namespace TestSupport
