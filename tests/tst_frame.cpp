@@ -170,6 +170,7 @@ private slots:
     void closingShowsNextDocument_data();
     void closingShowsNextDocument();
     void arrangementsKeepDocumentsShown();
+    void maximizedFollowsTheActiveAfterArrangement();
     void ctrlF4OnTheWindowClosesOne();
     void pageOpenedWindowIsAttachedBeforeShown();
     void closeButtonAfterPageOpenedWindow();
@@ -1077,6 +1078,34 @@ void TestFrame::arrangementsKeepDocumentsShown()
     third->Unload();
     QTRY_COMPARE(fMain->DocumentCount(), 2);
     verifyActiveShown();
+}
+
+void TestFrame::maximizedFollowsTheActiveAfterArrangement()
+{
+    // After a cascade, the Window menu's Maximize All shows the active page
+    // maximized; another tab chosen then comes maximized in front as well, as
+    // the area carries the maximized state to the window it activates.
+    makeFrame();
+    fMain->resize(900, 700);
+    open("http://127.0.0.1/1");
+    open("http://127.0.0.1/2");
+    open("http://127.0.0.1/3");
+    QTest::mouseClick(fMain->Picture8, Qt::LeftButton);
+    QVERIFY(!fMain->MdiArea1->currentSubWindow()->isMaximized());
+    fMain->DoWindowCommand(-8003);
+    verifyActiveShown();
+    TabStrip* strip = fMain->vbalDTabControl1;
+    QTest::mouseClick(strip, Qt::LeftButton, {}, strip->tabRect(0).center()); // the first tab
+    QTRY_COMPARE(fMain->ActiveDocument(), fMain->DocumentAt(1));
+    verifyActiveShown();
+    // Nothing covers it.
+    QMdiSubWindow* front = fMain->MdiArea1->currentSubWindow();
+    QWidget* shown = fMain->MdiArea1->viewport()->childAt(front->geometry().center());
+    QVERIFY(shown && (shown == front || front->isAncestorOf(shown)));
+    // A tile leaves every page in its band again.
+    QTest::mouseClick(fMain->Picture7, Qt::LeftButton);
+    for (QMdiSubWindow* sub : fMain->MdiArea1->subWindowList())
+        QVERIFY(!sub->isMaximized());
 }
 
 void TestFrame::ctrlF4OnTheWindowClosesOne()
