@@ -171,6 +171,7 @@ private slots:
     void closingShowsNextDocument();
     void arrangementsKeepDocumentsShown();
     void maximizedFollowsTheActiveAfterArrangement();
+    void closingShowsTheOneActiveBefore();
     void ctrlF4OnTheWindowClosesOne();
     void pageOpenedWindowIsAttachedBeforeShown();
     void closeButtonAfterPageOpenedWindow();
@@ -1106,6 +1107,30 @@ void TestFrame::maximizedFollowsTheActiveAfterArrangement()
     QTest::mouseClick(fMain->Picture7, Qt::LeftButton);
     for (QMdiSubWindow* sub : fMain->MdiArea1->subWindowList())
         QVERIFY(!sub->isMaximized());
+}
+
+void TestFrame::closingShowsTheOneActiveBefore()
+{
+    // Each close brings back the page that was in front before the closed
+    // one, down the order in which the pages were chosen.
+    makeFrame();
+    fMain->resize(900, 700);
+    QList<QPointer<frmDocument>> docs;
+    for (int i = 1; i <= 5; ++i)
+        docs << QPointer<frmDocument>(open(QString("http://127.0.0.1/%1").arg(i)));
+    TabStrip* strip = fMain->vbalDTabControl1;
+    for (int tab : {2, 3}) {
+        QTest::mouseClick(strip, Qt::LeftButton, {}, strip->tabRect(tab - 1).center());
+        QTRY_COMPARE(fMain->ActiveDocument(), docs[tab - 1].data());
+    }
+    // Chosen: 1 2 3 4 5, then 2, then 3.
+    for (int expected : {2, 5, 4, 1}) {
+        QPointer<frmDocument> closing = fMain->ActiveDocument();
+        QTest::keyClick(fMain->windowHandle(), Qt::Key_F4, Qt::ControlModifier);
+        QTRY_VERIFY(!closing);
+        QCOMPARE(docs.indexOf(QPointer<frmDocument>(fMain->ActiveDocument())) + 1, expected);
+        verifyActiveShown();
+    }
 }
 
 void TestFrame::ctrlF4OnTheWindowClosesOne()
