@@ -845,15 +845,17 @@ void frmMain::DocumentUnloaded(frmDocument* doc)
     const bool wasCurrent = MdiArea1->currentSubWindow() == sub;
     QList<QMdiSubWindow*> order = MdiArea1->subWindowList(QMdiArea::ActivationHistoryOrder);
     order.removeAll(sub);
+    // The area leaves the next window neither maximized nor always shown: the
+    // document that was active before the closed one takes its place. It is
+    // shown while the closed window is still there: the area, losing its
+    // active window, would first activate one of its own choosing, which then
+    // comes before it in the order the next close follows. At exit every
+    // document goes: none needs showing then.
+    if (wasCurrent && !order.isEmpty() && !g_bClosing)
+        showDocument(order.last());
     MdiArea1->removeSubWindow(sub);
     sub->deleteLater();
     updateFrameTitle();
-    // At exit every document goes: none needs showing then.
-    if (!wasCurrent || order.isEmpty() || g_bClosing)
-        return;
-    // The area leaves the next window neither maximized nor always shown: the
-    // document that was active before the closed one takes its place.
-    showDocument(order.last());
 }
 
 void frmMain::onSubWindowActivated(QMdiSubWindow* sub)

@@ -170,6 +170,8 @@ private slots:
     void closingShowsNextDocument_data();
     void closingShowsNextDocument();
     void arrangementsKeepDocumentsShown();
+    void maximizedFollowsTheActiveAfterArrangement();
+    void closingShowsTheOneActiveBefore();
     void ctrlF4OnTheWindowClosesOne();
     void pageOpenedWindowIsAttachedBeforeShown();
     void closeButtonAfterPageOpenedWindow();
@@ -1077,6 +1079,58 @@ void TestFrame::arrangementsKeepDocumentsShown()
     third->Unload();
     QTRY_COMPARE(fMain->DocumentCount(), 2);
     verifyActiveShown();
+}
+
+void TestFrame::maximizedFollowsTheActiveAfterArrangement()
+{
+    // After a cascade, the Window menu's Maximize All shows the active page
+    // maximized; another tab chosen then comes maximized in front as well, as
+    // the area carries the maximized state to the window it activates.
+    makeFrame();
+    fMain->resize(900, 700);
+    open("http://127.0.0.1/1");
+    open("http://127.0.0.1/2");
+    open("http://127.0.0.1/3");
+    QTest::mouseClick(fMain->Picture8, Qt::LeftButton);
+    QVERIFY(!fMain->MdiArea1->currentSubWindow()->isMaximized());
+    fMain->DoWindowCommand(-8003);
+    verifyActiveShown();
+    TabStrip* strip = fMain->vbalDTabControl1;
+    QTest::mouseClick(strip, Qt::LeftButton, {}, strip->tabRect(0).center()); // the first tab
+    QTRY_COMPARE(fMain->ActiveDocument(), fMain->DocumentAt(1));
+    verifyActiveShown();
+    // Nothing covers it.
+    QMdiSubWindow* front = fMain->MdiArea1->currentSubWindow();
+    QWidget* shown = fMain->MdiArea1->viewport()->childAt(front->geometry().center());
+    QVERIFY(shown && (shown == front || front->isAncestorOf(shown)));
+    // A tile leaves every page in its band again.
+    QTest::mouseClick(fMain->Picture7, Qt::LeftButton);
+    for (QMdiSubWindow* sub : fMain->MdiArea1->subWindowList())
+        QVERIFY(!sub->isMaximized());
+}
+
+void TestFrame::closingShowsTheOneActiveBefore()
+{
+    // Each close brings back the page that was in front before the closed
+    // one, down the order in which the pages were chosen.
+    makeFrame();
+    fMain->resize(900, 700);
+    QList<QPointer<frmDocument>> docs;
+    for (int i = 1; i <= 5; ++i)
+        docs << QPointer<frmDocument>(open(QString("http://127.0.0.1/%1").arg(i)));
+    TabStrip* strip = fMain->vbalDTabControl1;
+    for (int tab : {2, 3}) {
+        QTest::mouseClick(strip, Qt::LeftButton, {}, strip->tabRect(tab - 1).center());
+        QTRY_COMPARE(fMain->ActiveDocument(), docs[tab - 1].data());
+    }
+    // Chosen: 1 2 3 4 5, then 2, then 3.
+    for (int expected : {2, 5, 4, 1}) {
+        QPointer<frmDocument> closing = fMain->ActiveDocument();
+        QTest::keyClick(fMain->windowHandle(), Qt::Key_F4, Qt::ControlModifier);
+        QTRY_VERIFY(!closing);
+        QCOMPARE(docs.indexOf(QPointer<frmDocument>(fMain->ActiveDocument())) + 1, expected);
+        verifyActiveShown();
+    }
 }
 
 void TestFrame::ctrlF4OnTheWindowClosesOne()
