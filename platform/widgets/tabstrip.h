@@ -31,13 +31,16 @@
 // menu of an ancestor on a right click.
 #include "platform/widgets/imagelist.h"
 
+#include <QFont>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 #include <QTabBar>
 
 #include <vector>
 
 class QAbstractButton;
+class QStyle;
 
 class TabStrip : public QTabBar
 {
@@ -110,12 +113,36 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void initStyleOption(QStyleOptionTab* option, int tabIndex) const override;
     void tabLayoutChange() override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // What QTabBar's measure of a tab depends on: the size it gave is kept
+    // with it and used while all of it is the same.
+    struct SizeKey {
+        QString text;
+        QFont font;
+        const QStyle* style = nullptr;
+        QSize iconSize;
+        int shape = 0;
+        bool hasIcon = false;
+        bool documentMode = false;
+        bool selected = false;
+        bool first = false;
+        bool last = false;
+        bool previousSelected = false;
+        bool nextSelected = false;
+        bool operator==(const SizeKey&) const = default;
+    };
+    struct SizeHint {
+        SizeKey key;
+        QSize size;
+        bool valid = false;
+    };
     struct TabRecord {
         QString key;
         QString shrinkMarker;
         int iconIndex = -1;
+        mutable SizeHint hint;
     };
     bool valid(int tab) const { return tab >= 1 && tab <= count() && size_t(tab) <= m_tabs.size(); }
     void pressAt(const QPoint& pos, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
@@ -126,6 +153,10 @@ private:
     void positionCloseButton();
     QSize closeButtonSize() const;
     void closeClicked();
+    // False where the measure depends on more than the key holds.
+    bool sizeCacheable(int index) const;
+    SizeKey sizeKey(int index) const;
+    void forgetSizes();
 
     // What QTabBar adds to a tab's width beside a button it holds.
     static constexpr int kButtonPadding = 4;
