@@ -49,11 +49,11 @@ int TabStrip::InsertTab(int position, const QString& key, const QString& caption
         return 0;
     if (position < 1 || position > count() + 1)
         position = count() + 1;
-    const int index = insertTab(position - 1, shownCaption(caption));
+    // With its icon at once: setting it after would lay the strip out again.
+    const int index = insertTab(position - 1, m_images.Icon(iconIndex), shownCaption(caption));
     TabRecord& record = m_tabs[size_t(index)];
     record.key = key;
     record.iconIndex = iconIndex;
-    setTabIcon(index, m_images.Icon(iconIndex));
     return index + 1;
 }
 
@@ -325,6 +325,7 @@ void TabStrip::forgetSizes()
 {
     for (const TabRecord& record : m_tabs)
         record.hint.valid = false;
+    m_closePlace.valid = false;
 }
 
 void TabStrip::changeEvent(QEvent* event)
@@ -342,6 +343,11 @@ void TabStrip::changeEvent(QEvent* event)
         break;
     }
     QTabBar::changeEvent(event);
+    // A button made under another style would not fit the room its tab keeps.
+    if (event->type() == QEvent::StyleChange && m_close) {
+        fitCloseButton();
+        positionCloseButton();
+    }
 }
 
 void TabStrip::paintEvent(QPaintEvent* event)
@@ -394,15 +400,21 @@ void TabStrip::placeCloseButton()
         button->setObjectName(QStringLiteral("TabStripClose"));
         button->setAutoRaise(true);
         button->setFocusPolicy(Qt::NoFocus);
-        button->setIcon(style()->standardIcon(QStyle::SP_TabCloseButton, nullptr, this));
-        button->setFixedSize(closeButtonSize());
-        button->setIconSize(closeButtonSize() - QSize(2, 2));
         connect(button, &QToolButton::clicked, this, &TabStrip::closeClicked);
         m_close = button;
+        fitCloseButton();
         // Under the scroll arrows where a tab runs beneath them.
         button->lower();
     }
     positionCloseButton();
+}
+
+void TabStrip::fitCloseButton()
+{
+    // The tabs keep the room the strip's style gives the button.
+    m_close->setIcon(style()->standardIcon(QStyle::SP_TabCloseButton, nullptr, this));
+    m_close->setFixedSize(closeButtonSize());
+    m_close->setIconSize(closeButtonSize() - QSize(2, 2));
 }
 
 void TabStrip::positionCloseButton()
@@ -414,12 +426,21 @@ void TabStrip::positionCloseButton()
         m_close->hide();
         return;
     }
-    QStyleOptionTab option;
-    QTabBar::initStyleOption(&option, current);
-    const bool right = closeSide() == RightSide;
-    (right ? option.rightButtonSize : option.leftButtonSize) = m_close->size();
-    const QRect place = style()->subElementRect(right ? QStyle::SE_TabBarTabRightButton : QStyle::SE_TabBarTabLeftButton,
-                                                &option, this);
+    // Asked on every layout and every paint; the tab's paint options lay its
+    // text out, which the button's place does not depend on: it is kept
+    // while the tab, its place and the button are the same.
+    CloseKey key{sizeKey(current), tabRect(current), m_close->size(), layoutDirection()};
+    if (!m_closePlace.valid || !(m_closePlace.key == key)) {
+        QStyleOptionTab option;
+        QTabBar::initStyleOption(&option, current);
+        const bool right = closeSide() == RightSide;
+        (right ? option.rightButtonSize : option.leftButtonSize) = m_close->size();
+        m_closePlace.place = style()->subElementRect(
+            right ? QStyle::SE_TabBarTabRightButton : QStyle::SE_TabBarTabLeftButton, &option, this);
+        m_closePlace.key = std::move(key);
+        m_closePlace.valid = true;
+    }
+    const QRect place = m_closePlace.place;
     if (m_close->geometry() != place)
         m_close->setGeometry(place);
     const bool inView = rect().intersects(place);

@@ -33,6 +33,7 @@
 
 #include <QFont>
 #include <QPointer>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QTabBar>
@@ -138,6 +139,19 @@ private:
         QSize size;
         bool valid = false;
     };
+    // Where the close button goes on the selected tab, and what it was found from.
+    struct CloseKey {
+        SizeKey tab;
+        QRect rect;
+        QSize button;
+        Qt::LayoutDirection direction = Qt::LeftToRight;
+        bool operator==(const CloseKey&) const = default;
+    };
+    struct ClosePlace {
+        CloseKey key;
+        QRect place;
+        bool valid = false;
+    };
     struct TabRecord {
         QString key;
         QString shrinkMarker;
@@ -152,6 +166,7 @@ private:
     // Over the selected tab's button room, hidden while that tab is out of view.
     void positionCloseButton();
     QSize closeButtonSize() const;
+    void fitCloseButton();
     void closeClicked();
     // False where the measure depends on more than the key holds.
     bool sizeCacheable(int index) const;
@@ -163,5 +178,6 @@ private:
     std::vector<TabRecord> m_tabs; // parallel to QTabBar's tabs
     ImageList m_images;
     QPointer<QAbstractButton> m_close;
+    ClosePlace m_closePlace;
     bool m_painting = false;
 };
