@@ -292,8 +292,10 @@ bool TabStrip::sizeCacheable(int index) const
     // own child). A style sheet can size a tab by its hover or press state,
     // which the key does not hold.
     return index >= 0 && index < count() && size_t(index) < m_tabs.size() && !tabButton(index, LeftSide)
-           && !tabButton(index, RightSide) && !style()->inherits("QStyleSheetStyle");
+           && !tabButton(index, RightSide) && !styleSheetStyled();
 }
+
+bool TabStrip::styleSheetStyled() const { return style()->inherits("QStyleSheetStyle"); }
 
 TabStrip::SizeKey TabStrip::sizeKey(int index) const
 {
@@ -428,9 +430,10 @@ void TabStrip::positionCloseButton()
     }
     // Asked on every layout and every paint; the tab's paint options lay its
     // text out, which the button's place does not depend on: it is kept
-    // while the tab, its place and the button are the same.
+    // while the tab, its place and the button are the same (a style sheet
+    // may place it by the tab's hover or press state).
     CloseKey key{sizeKey(current), tabRect(current), m_close->size(), layoutDirection()};
-    if (!m_closePlace.valid || !(m_closePlace.key == key)) {
+    if (!m_closePlace.valid || !(m_closePlace.key == key) || styleSheetStyled()) {
         QStyleOptionTab option;
         QTabBar::initStyleOption(&option, current);
         const bool right = closeSide() == RightSide;

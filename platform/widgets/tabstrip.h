@@ -170,6 +170,7 @@ private:
     void closeClicked();
     // False where the measure depends on more than the key holds.
     bool sizeCacheable(int index) const;
+    bool styleSheetStyled() const;
     SizeKey sizeKey(int index) const;
     void forgetSizes();
 
