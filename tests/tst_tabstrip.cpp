@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QStyleOptionTab>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -122,6 +123,108 @@ struct PaintCounter : QObject {
     }
 };
 
+
+// A strip's tabs as a person sees them: captions, icons, the selected one.
+struct StripState {
+    QStringList captions;
+    QList<int> icons;
+    int selected = 1;
+};
+
+const QString kLongCaption = QStringLiteral("A very long page title that takes far more room than any other tab here");
+
+// A strip in a window wide and tall enough to show every tab of the cases below.
+struct SizedStrip {
+    QWidget window;
+    TabStrip* strip = nullptr;
+    SizedStrip()
+    {
+        strip = new TabStrip(&window);
+        strip->SetImageList(ImageList::FromStrip(stripImage(4, 16)));
+        strip->setGeometry(0, 0, 1200, 500);
+        window.resize(1200, 500);
+    }
+    void add(const StripState& state)
+    {
+        for (int i = 0; i < state.captions.size(); ++i)
+            strip->AddTab(QStringLiteral("k%1").arg(i + 1), state.captions[i], state.icons.value(i, -1));
+        strip->SetSelectedTab(state.selected);
+    }
+    bool show()
+    {
+        window.show();
+        return QTest::qWaitForWindowExposed(&window);
+    }
+};
+
+// What each case ends with.
+StripState finalState(const QString& change)
+{
+    StripState state{{"One", "Two", "3", "Four", "Five"}, {-1, -1, -1, -1, -1}, 1};
+    if (change == "icon set")
+        state.icons[1] = 1;
+    if (change == "icon size")
+        state.icons = {0, 1, -1, 2, 3};
+    if (change == "selection" || change == "style sheet sizes the selected tab")
+        state.selected = 4;
+    if (change == "removed and inserted")
+        state = StripState{{"New", "One", "3", "Four", "Five"}, {2, -1, -1, -1, -1}, 2};
+    return state;
+}
+
+// The look both strips get, the fresh one before its tabs exist.
+void configure(TabStrip* strip, const QString& change, QObject* owner)
+{
+    if (change == "font") {
+        QFont font = strip->font();
+        font.setPointSize(font.pointSize() * 2);
+        strip->setFont(font);
+    } else if (change == "icon size") {
+        strip->setIconSize(QSize(32, 32));
+    } else if (change == "shape") {
+        strip->setShape(QTabBar::RoundedWest);
+    } else if (change == "document mode") {
+        strip->setDocumentMode(true);
+    } else if (change == "style") {
+        QStyle* style = QStyleFactory::create(QStringLiteral("Windows"));
+        style->setParent(owner);
+        strip->setStyle(style);
+    } else if (change == "style sheet sizes the selected tab") {
+        strip->setStyleSheet(QStringLiteral("QTabBar::tab:selected { padding-left: 30px; padding-right: 30px; }"));
+    }
+}
+
+// What the strip in use goes through, from the starting tabs to the final state.
+void history(TabStrip* strip, const QString& change)
+{
+    if (change == "longer then shorter caption" || change == "font" || change == "shape" || change == "style") {
+        strip->SetCaption(3, kLongCaption);
+        QCoreApplication::processEvents();
+        strip->SetCaption(3, "3");
+    } else if (change == "icon set and removed") {
+        strip->SetIconIndex(2, 1);
+        QCoreApplication::processEvents();
+        strip->SetIconIndex(2, -1);
+    } else if (change == "icon set") {
+        strip->SetIconIndex(2, 1);
+    } else if (change == "icon size") {
+        const QList<int> icons = finalState(change).icons;
+        for (int i = 0; i < icons.size(); ++i)
+            strip->SetIconIndex(i + 1, icons[i]);
+    } else if (change == "selection" || change == "style sheet sizes the selected tab") {
+        for (int tab : {3, 5, 2, 4}) {
+            strip->SetSelectedTab(tab);
+            QCoreApplication::processEvents();
+        }
+    } else if (change == "removed and inserted") {
+        strip->SetSelectedTab(2);
+        strip->RemoveTab(2);
+        QCoreApplication::processEvents();
+        strip->InsertTab(1, "new", "New", 2);
+        strip->SetSelectedTab(2);
+    }
+}
+
 } // namespace
 
 class TestTabStrip : public QObject
@@ -153,6 +256,8 @@ private slots:
     void imageListFromStrip();
     void imageListFromFile();
     void clickedTabStaysUnderTheMouse();
+    void sizesFollowWhatTheyAreMeasuredFrom_data();
+    void sizesFollowWhatTheyAreMeasuredFrom();
 };
 
 void TestTabStrip::tabClick_data()
@@ -725,6 +830,62 @@ void TestTabStrip::clickedTabStaysUnderTheMouse()
     QTest::mouseClick(w.strip, Qt::LeftButton, {}, before.center());
     QCOMPARE(w.strip->SelectedTab(), target);
     QVERIFY(w.strip->tabRect(target - 1).contains(before.center()));
+}
+
+void TestTabStrip::sizesFollowWhatTheyAreMeasuredFrom_data()
+{
+    QTest::addColumn<QString>("change");
+    for (const char* change : {"longer then shorter caption", "font", "icon set and removed", "icon set", "icon size",
+                               "shape", "document mode", "style", "selection", "style sheet sizes the selected tab",
+                               "removed and inserted"})
+        QTest::newRow(change) << QString::fromLatin1(change);
+}
+
+void TestTabStrip::sizesFollowWhatTheyAreMeasuredFrom()
+{
+    // A strip in use, laid out and then changed, has the tabs a fresh strip
+    // made in the final state has: no tab keeps a size measured before.
+    QFETCH(QString, change);
+    QObject styles;
+    SizedStrip used;
+    used.add(StripState{{"One", "Two", "Three", "Four", "Five"}, {-1, -1, -1, -1, -1}, 1});
+    QVERIFY(used.show());
+    QVERIFY(used.strip->tabRect(0).isValid());
+    configure(used.strip, change, &styles);
+    history(used.strip, change);
+    used.strip->SetCaption(3, "3");
+    QCoreApplication::processEvents();
+    // Taken before the fresh strip's window shows, while this one is the
+    // only window: both are drawn the same way.
+    const QSize usedHint = used.strip->sizeHint();
+    const QSize usedMinimum = used.strip->minimumSizeHint();
+    QList<QRect> usedRects;
+    for (int i = 0; i < used.strip->count(); ++i)
+        usedRects.append(used.strip->tabRect(i));
+    const QImage usedImage = used.strip->grab().toImage();
+
+    const StripState state = finalState(change);
+    QCOMPARE(used.strip->count(), state.captions.size());
+    for (int tab = 1; tab <= used.strip->count(); ++tab) {
+        QCOMPARE(used.strip->Caption(tab), state.captions[tab - 1]);
+        QCOMPARE(used.strip->IconIndex(tab), state.icons[tab - 1]);
+    }
+    QCOMPARE(used.strip->SelectedTab(), state.selected);
+    QVERIFY(used.strip->CloseButton(state.selected));
+    const QRect usedClose = used.strip->CloseButton(state.selected)->geometry();
+    used.window.hide();
+
+    SizedStrip fresh;
+    configure(fresh.strip, change, &styles);
+    fresh.add(state);
+    QVERIFY(fresh.show());
+    QCOMPARE(usedHint, fresh.strip->sizeHint());
+    QCOMPARE(usedMinimum, fresh.strip->minimumSizeHint());
+    for (int i = 0; i < fresh.strip->count(); ++i)
+        QCOMPARE(usedRects.at(i), fresh.strip->tabRect(i));
+    QVERIFY(fresh.strip->CloseButton(state.selected));
+    QCOMPARE(usedClose, fresh.strip->CloseButton(state.selected)->geometry());
+    QCOMPARE(usedImage, fresh.strip->grab().toImage());
 }
 
 TESVARAN_TEST_MAIN(TestTabStrip)

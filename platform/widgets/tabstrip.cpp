@@ -49,11 +49,11 @@ int TabStrip::InsertTab(int position, const QString& key, const QString& caption
         return 0;
     if (position < 1 || position > count() + 1)
         position = count() + 1;
-    const int index = insertTab(position - 1, shownCaption(caption));
+    // With its icon at once: setting it after would lay the strip out again.
+    const int index = insertTab(position - 1, m_images.Icon(iconIndex), shownCaption(caption));
     TabRecord& record = m_tabs[size_t(index)];
     record.key = key;
     record.iconIndex = iconIndex;
-    setTabIcon(index, m_images.Icon(iconIndex));
     return index + 1;
 }
 
@@ -184,6 +184,10 @@ bool TabStrip::event(QEvent* event)
         mouse->accept();
         return true;
     }
+    case QEvent::ScreenChangeInternal:
+        // Another screen can measure the same font differently.
+        forgetSizes();
+        return QTabBar::event(event);
     default:
         return QTabBar::event(event);
     }
@@ -259,9 +263,93 @@ QSize TabStrip::tabSizeHint(int index) const
     // background tab must not land on the close button that just appeared).
     // The room is width, not a widget per tab: QTabBar measures every tab's
     // text again for each widget it places, on every caption change.
+    //
+    // QTabBar lays every tab out again on each tab inserted and each caption
+    // set, asking each tab's size twice (its hint and its minimum, the same
+    // text while nothing is elided): measuring every text each time made
+    // opening N documents cost N^2 text layouts. A tab's size is kept with
+    // what it was measured from and measured again only when that changed.
+    const bool cacheable = sizeCacheable(index);
+    SizeKey key;
+    if (cacheable) {
+        key = sizeKey(index);
+        const SizeHint& hint = m_tabs[size_t(index)].hint;
+        if (hint.valid && hint.key == key)
+            return hint.size;
+    }
     QSize size = QTabBar::tabSizeHint(index);
     size.rwidth() += closeButtonSize().width() + kButtonPadding;
+    if (cacheable)
+        m_tabs[size_t(index)].hint = SizeHint{std::move(key), size, true};
     return size;
+}
+
+bool TabStrip::sizeCacheable(int index) const
+{
+    // While a tab is being inserted QTabBar may measure it before
+    // tabInserted() has given it its record. A tab button's size can change
+    // behind the strip's back (the strip sets none; its close button is its
+    // own child). A style sheet can size a tab by its hover or press state,
+    // which the key does not hold.
+    return index >= 0 && index < count() && size_t(index) < m_tabs.size() && !tabButton(index, LeftSide)
+           && !tabButton(index, RightSide) && !styleSheetStyled();
+}
+
+bool TabStrip::styleSheetStyled() const { return style()->inherits("QStyleSheetStyle"); }
+
+TabStrip::SizeKey TabStrip::sizeKey(int index) const
+{
+    // What QTabBar's measure reads: the text (as given then: the minimum
+    // size is measured with the elided text put in its place), whether there
+    // is an icon and the icon size, the font, the style, the shape and
+    // document mode; and what a style may size a tab by: whether it is
+    // selected, next to the selected one, first or last (the strip hides
+    // no tab, so first and last are by index). Elision itself does not
+    // change the measure; the paint elides.
+    const int current = currentIndex();
+    SizeKey key;
+    key.text = tabText(index);
+    key.font = font();
+    key.style = style();
+    key.iconSize = iconSize();
+    key.shape = int(shape());
+    key.hasIcon = !tabIcon(index).isNull();
+    key.documentMode = documentMode();
+    key.selected = index == current;
+    key.first = index == 0;
+    key.last = index == count() - 1;
+    key.previousSelected = index > 0 && index - 1 == current;
+    key.nextSelected = index + 1 < count() && index + 1 == current;
+    return key;
+}
+
+void TabStrip::forgetSizes()
+{
+    for (const TabRecord& record : m_tabs)
+        record.hint.valid = false;
+    m_closePlace.valid = false;
+}
+
+void TabStrip::changeEvent(QEvent* event)
+{
+    // Before QTabBar lays the tabs out again for the change. The font and
+    // the style are in the key too; these also catch a change of the same
+    // style's metrics or of the font's resolution.
+    switch (event->type()) {
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+    case QEvent::LayoutDirectionChange:
+        forgetSizes();
+        break;
+    default:
+        break;
+    }
+    QTabBar::changeEvent(event);
+    // A button made under another style would not fit the room its tab keeps.
+    if (event->type() == QEvent::StyleChange && m_close) {
+        fitCloseButton();
+        positionCloseButton();
+    }
 }
 
 void TabStrip::paintEvent(QPaintEvent* event)
@@ -314,15 +402,21 @@ void TabStrip::placeCloseButton()
         button->setObjectName(QStringLiteral("TabStripClose"));
         button->setAutoRaise(true);
         button->setFocusPolicy(Qt::NoFocus);
-        button->setIcon(style()->standardIcon(QStyle::SP_TabCloseButton, nullptr, this));
-        button->setFixedSize(closeButtonSize());
-        button->setIconSize(closeButtonSize() - QSize(2, 2));
         connect(button, &QToolButton::clicked, this, &TabStrip::closeClicked);
         m_close = button;
+        fitCloseButton();
         // Under the scroll arrows where a tab runs beneath them.
         button->lower();
     }
     positionCloseButton();
+}
+
+void TabStrip::fitCloseButton()
+{
+    // The tabs keep the room the strip's style gives the button.
+    m_close->setIcon(style()->standardIcon(QStyle::SP_TabCloseButton, nullptr, this));
+    m_close->setFixedSize(closeButtonSize());
+    m_close->setIconSize(closeButtonSize() - QSize(2, 2));
 }
 
 void TabStrip::positionCloseButton()
@@ -334,12 +428,22 @@ void TabStrip::positionCloseButton()
         m_close->hide();
         return;
     }
-    QStyleOptionTab option;
-    QTabBar::initStyleOption(&option, current);
-    const bool right = closeSide() == RightSide;
-    (right ? option.rightButtonSize : option.leftButtonSize) = m_close->size();
-    const QRect place = style()->subElementRect(right ? QStyle::SE_TabBarTabRightButton : QStyle::SE_TabBarTabLeftButton,
-                                                &option, this);
+    // Asked on every layout and every paint; the tab's paint options lay its
+    // text out, which the button's place does not depend on: it is kept
+    // while the tab, its place and the button are the same (a style sheet
+    // may place it by the tab's hover or press state).
+    CloseKey key{sizeKey(current), tabRect(current), m_close->size(), layoutDirection()};
+    if (!m_closePlace.valid || !(m_closePlace.key == key) || styleSheetStyled()) {
+        QStyleOptionTab option;
+        QTabBar::initStyleOption(&option, current);
+        const bool right = closeSide() == RightSide;
+        (right ? option.rightButtonSize : option.leftButtonSize) = m_close->size();
+        m_closePlace.place = style()->subElementRect(
+            right ? QStyle::SE_TabBarTabRightButton : QStyle::SE_TabBarTabLeftButton, &option, this);
+        m_closePlace.key = std::move(key);
+        m_closePlace.valid = true;
+    }
+    const QRect place = m_closePlace.place;
     if (m_close->geometry() != place)
         m_close->setGeometry(place);
     const bool inView = rect().intersects(place);

@@ -31,13 +31,17 @@
 // menu of an ancestor on a right click.
 #include "platform/widgets/imagelist.h"
 
+#include <QFont>
 #include <QPointer>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <QTabBar>
 
 #include <vector>
 
 class QAbstractButton;
+class QStyle;
 
 class TabStrip : public QTabBar
 {
@@ -110,12 +114,49 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void initStyleOption(QStyleOptionTab* option, int tabIndex) const override;
     void tabLayoutChange() override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // What QTabBar's measure of a tab depends on: the size it gave is kept
+    // with it and used while all of it is the same.
+    struct SizeKey {
+        QString text;
+        QFont font;
+        const QStyle* style = nullptr;
+        QSize iconSize;
+        int shape = 0;
+        bool hasIcon = false;
+        bool documentMode = false;
+        bool selected = false;
+        bool first = false;
+        bool last = false;
+        bool previousSelected = false;
+        bool nextSelected = false;
+        bool operator==(const SizeKey&) const = default;
+    };
+    struct SizeHint {
+        SizeKey key;
+        QSize size;
+        bool valid = false;
+    };
+    // Where the close button goes on the selected tab, and what it was found from.
+    struct CloseKey {
+        SizeKey tab;
+        QRect rect;
+        QSize button;
+        Qt::LayoutDirection direction = Qt::LeftToRight;
+        bool operator==(const CloseKey&) const = default;
+    };
+    struct ClosePlace {
+        CloseKey key;
+        QRect place;
+        bool valid = false;
+    };
     struct TabRecord {
         QString key;
         QString shrinkMarker;
         int iconIndex = -1;
+        mutable SizeHint hint;
     };
     bool valid(int tab) const { return tab >= 1 && tab <= count() && size_t(tab) <= m_tabs.size(); }
     void pressAt(const QPoint& pos, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
@@ -125,12 +166,19 @@ private:
     // Over the selected tab's button room, hidden while that tab is out of view.
     void positionCloseButton();
     QSize closeButtonSize() const;
+    void fitCloseButton();
     void closeClicked();
+    // False where the measure depends on more than the key holds.
+    bool sizeCacheable(int index) const;
+    bool styleSheetStyled() const;
+    SizeKey sizeKey(int index) const;
+    void forgetSizes();
 
     // What QTabBar adds to a tab's width beside a button it holds.
     static constexpr int kButtonPadding = 4;
     std::vector<TabRecord> m_tabs; // parallel to QTabBar's tabs
     ImageList m_images;
     QPointer<QAbstractButton> m_close;
+    ClosePlace m_closePlace;
     bool m_painting = false;
 };
