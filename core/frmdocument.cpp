@@ -62,6 +62,11 @@ frmDocument::frmDocument() : QWidget(nullptr), Form(this)
     connect(WebBrowser1, &WebBrowser::TitleChange, this, &frmDocument::WebBro_TitleChange);
     connect(WebBrowser1, &WebBrowser::WindowClosing, this, &frmDocument::WebBro_WindowClosing);
     connect(WebBrowser1, &WebBrowser::PageCrashed, this, &frmDocument::WebBro_PageCrashed);
+    // A jump within the page loads nothing and brings no title.
+    connect(WebBrowser1, &WebBrowser::NavigateComplete2, this, [this] {
+        if (!WebBrowser1->Busy())
+            nameIfUnnamed();
+    });
     connect(WebBrowser1, &WebBrowser::ShowMessage, this,
             [this](const QString& prompt, int buttons, const QString& title, const QString& help, int ctx, int* result) {
                 const int r = WBMessages_ShowMessage(prompt, buttons, title, help, ctx);
@@ -429,11 +434,14 @@ void frmDocument::WebBro_ProgressChange(int Progress, int ProgressMax)
         fMain->AddressBar->SetText(LocationURL());
     if (nav)
         nav->StopLoadingCaption();
-    // Enter in the address bar empties the caption for the coming page; a load
-    // that stops or fails without a title of its own names the page again.
+    nameIfUnnamed();
+    IsLoading = false;
+}
+
+void frmDocument::nameIfUnnamed()
+{
     if (Caption().isEmpty())
         SetCaption(LocationName().isEmpty() ? LocationURL() : LocationName());
-    IsLoading = false;
 }
 
 void frmDocument::WebBro_SetSecureLockIcon(int SecureLockIcon)

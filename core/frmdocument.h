@@ -93,6 +93,10 @@ protected:
     bool Form_Unload() override;
 
 private:
+    // Enter in the address bar empties the caption for the coming page: a load
+    // that ends without a title of its own, or a jump within the page, names
+    // the page again.
+    void nameIfUnnamed();
     void WebBro_BeforeNavigate2(WebBrowser* pDisp, const QString& url, int flags, const QString& TargetFrameName,
                                 const QByteArray& PostData, const QString& Headers, bool* Cancel);
     void WebBro_NewWindow2(WebBrowser** ppDisp, bool* Cancel);

@@ -59,6 +59,7 @@ private slots:
     void barFollowsTravelUntilEdited();
     void unansweredPageNamedByItsAddress();
     void stoppedLoadNamesThePageAgain();
+    void fragmentOfTheSamePageKeepsItsName();
     void backgroundPageAsksInFront();
 
 private:
@@ -473,6 +474,23 @@ void TestFrameEngine::stoppedLoadNamesThePageAgain()
     QCOMPARE(doc->Caption(), doc->LocationName());
     QVERIFY2(fMain->windowTitle() != frameOnly, qPrintable(fMain->windowTitle()));
     QVERIFY2(fMain->windowTitle().contains(doc->Caption()), qPrintable(fMain->windowTitle()));
+    endFrame();
+}
+
+// A jump within the page (an address with only another fragment) loads
+// nothing: the page keeps its name in the caption and the frame's title.
+void TestFrameEngine::fragmentOfTheSamePageKeepsItsName()
+{
+    frmDocument* doc = activeFrameOn("/A");
+    QVERIFY(doc);
+    QSignalSpy complete(doc->WebBrowser1, &WebBrowser::DocumentComplete);
+    QTRY_VERIFY_WITH_TIMEOUT(complete.count() == 1, 30000);
+    QCOMPARE(doc->Caption(), QString("A"));
+
+    QVERIFY(enterAddress(m_http.url("/A").toString() + "#part"));
+    QTRY_VERIFY_WITH_TIMEOUT(doc->LocationURL().endsWith("#part"), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(doc->Caption(), QString("A"), 10000);
+    QVERIFY2(fMain->windowTitle().contains("[A]"), qPrintable(fMain->windowTitle()));
     endFrame();
 }
 
