@@ -62,10 +62,13 @@ frmDocument::frmDocument() : QWidget(nullptr), Form(this)
     connect(WebBrowser1, &WebBrowser::TitleChange, this, &frmDocument::WebBro_TitleChange);
     connect(WebBrowser1, &WebBrowser::WindowClosing, this, &frmDocument::WebBro_WindowClosing);
     connect(WebBrowser1, &WebBrowser::PageCrashed, this, &frmDocument::WebBro_PageCrashed);
-    // A jump within the page loads nothing and brings no title.
+    // A jump within the page (a link to a fragment, a script setting one)
+    // loads nothing: the address it shows and the page's name follow here.
     connect(WebBrowser1, &WebBrowser::NavigateComplete2, this, [this] {
-        if (!WebBrowser1->Busy())
-            nameIfUnnamed();
+        if (WebBrowser1->Busy())
+            return;
+        followAddress();
+        nameIfUnnamed();
     });
     connect(WebBrowser1, &WebBrowser::ShowMessage, this,
             [this](const QString& prompt, int buttons, const QString& title, const QString& help, int ctx, int* result) {
@@ -423,6 +426,15 @@ void frmDocument::WebBro_ProgressChange(int Progress, int ProgressMax)
         t->SetIconIndex(idx, pairIcon(8, shrunk));
     if (!IsActive)
         Highlight->setEnabled(true);
+    followAddress();
+    if (nav)
+        nav->StopLoadingCaption();
+    nameIfUnnamed();
+    IsLoading = false;
+}
+
+void frmDocument::followAddress()
+{
     // While the bar has the focus and the user has edited its text, the text
     // is the user's, unless it is still exactly what this page was sent to:
     // then the page's real address, when it has one, replaces it. Text the
@@ -432,10 +444,6 @@ void frmDocument::WebBro_ProgressChange(int Progress, int ProgressMax)
         && (!fMain->g_Focus || !fMain->AddressBar->Edited()
             || (fMain->AddressBar->Text() == m_ownNavigation && !LocationURL().isEmpty())))
         fMain->AddressBar->SetText(LocationURL());
-    if (nav)
-        nav->StopLoadingCaption();
-    nameIfUnnamed();
-    IsLoading = false;
 }
 
 void frmDocument::nameIfUnnamed()

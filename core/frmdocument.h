@@ -97,6 +97,9 @@ private:
     // that ends without a title of its own, or a jump within the page, names
     // the page again.
     void nameIfUnnamed();
+    // The address bar shows where the active page is, unless the user is
+    // editing it.
+    void followAddress();
     void WebBro_BeforeNavigate2(WebBrowser* pDisp, const QString& url, int flags, const QString& TargetFrameName,
                                 const QByteArray& PostData, const QString& Headers, bool* Cancel);
     void WebBro_NewWindow2(WebBrowser** ppDisp, bool* Cancel);

@@ -491,6 +491,13 @@ void TestFrameEngine::fragmentOfTheSamePageKeepsItsName()
     QTRY_VERIFY_WITH_TIMEOUT(doc->LocationURL().endsWith("#part"), 30000);
     QTRY_COMPARE_WITH_TIMEOUT(doc->Caption(), QString("A"), 10000);
     QVERIFY2(fMain->windowTitle().contains("[A]"), qPrintable(fMain->windowTitle()));
+
+    // The page jumps by itself, as a link to a fragment does: the bar shows
+    // where it is now.
+    doc->WebBrowser1->Backend()->runIsolatedScript("location.hash = 'end'", [](const QVariant&) {});
+    QTRY_VERIFY_WITH_TIMEOUT(doc->LocationURL().endsWith("#end"), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(fMain->AddressBar->Text(), doc->LocationURL(), 10000);
+    QCOMPARE(doc->Caption(), QString("A"));
     endFrame();
 }
 
