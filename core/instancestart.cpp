@@ -214,7 +214,8 @@ std::string AbsoluteCommandTarget(const std::string& text, const std::string& wo
     if (const auto path = localFileOf(text))
         return *path;
     // Only an existing file or folder is a path; "example.com" stays an address.
-    if (text.front() != '/' && schemeOf(text).empty()) {
+    // Without a working folder (it was removed) nothing is relative to one.
+    if (!workingDir.empty() && text.front() != '/' && schemeOf(text).empty()) {
         const std::string joined = workingDir + "/" + text;
         struct stat st {};
         if (::stat(joined.c_str(), &st) == 0)

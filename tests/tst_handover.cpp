@@ -117,6 +117,8 @@ void TestHandOver::absoluteTarget_data()
     QTest::newRow("relative path with steps") << "./My Links/../My Links/a.url" << dir.path() << file;
     QTest::newRow("relative folder keeps its slash") << "My Links/" << dir.path() + "/" << dir.path() + "/My Links/";
     QTest::newRow("host and port stay") << "localhost:8080/x" << dir.path() << "localhost:8080/x";
+    // A start whose working folder was removed has none: "tmp" is not "/tmp".
+    QTest::newRow("no working folder") << "tmp" << "" << "tmp";
     QTest::newRow("relative missing stays") << "My Links/b.url" << dir.path() << "My Links/b.url";
     QTest::newRow("bare host stays") << "example.com" << dir.path() << "example.com";
     QTest::newRow("address stays") << "http://example.com/x" << dir.path() << "http://example.com/x";
