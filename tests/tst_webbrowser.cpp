@@ -18,6 +18,7 @@
 #include <QImage>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 using namespace TestSupport;
 
@@ -149,6 +150,8 @@ private slots:
     void engineConfirmReturnsTheHookAnswer();
     void engineTravelLog();
     void engineVisitIsRecorded();
+    void engineLocalPageGoesOnToTheWeb_data();
+    void engineLocalPageGoesOnToTheWeb();
     void engineNoReadFromCacheAsksAnew();
     void engineRefreshRaisesProgressOnly();
 
@@ -1234,6 +1237,42 @@ void TestWebBrowser::engineVisitIsRecorded()
     QCOMPARE(snap->first().url, m_http.url("/visit.html").toString());
     QCOMPARE(snap->first().title, QString("Visited page"));
     QVERIFY(snap->first().ageDays < 0.01);
+}
+
+void TestWebBrowser::engineLocalPageGoesOnToTheWeb_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("its script") << "script";
+    QTest::newRow("its link") << "link";
+}
+
+// A page opened from a file (a saved page, a local help file) goes on to the
+// web addresses it links to: the engine keeps local content from reaching
+// the network by itself.
+void TestWebBrowser::engineLocalPageGoesOnToTheWeb()
+{
+    QFETCH(QString, way);
+    const QString path = "/reached-by-" + way + ".html";
+    m_http.addPage(path, HtmlPage("Reached"));
+    const QByteArray target = m_http.url(path).toEncoded();
+    QTemporaryDir dir;
+    QFile file(dir.path() + "/local.html");
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(way == "script" ? "<html><body><script>location.href = '" + target + "';</script></body></html>"
+                               : "<html><body><a id='l' href='" + target + "'>go</a></body></html>");
+    file.close();
+    WebBrowser b;
+    EventLog log(&b);
+    b.resize(400, 300);
+    b.show();
+    b.Navigate2(QUrl::fromLocalFile(file.fileName()).toString());
+    if (way == "link") {
+        QTRY_VERIFY_WITH_TIMEOUT(log.completions() >= 1, kEngineTimeout);
+        b.Backend()->runIsolatedScript("document.getElementById('l').click()", [](const QVariant&) {});
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(m_http.wasRequested(path), kEngineTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(b.LocationURL(), QString::fromLatin1(target), kEngineTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(b.LocationName(), QString("Reached"), kEngineTimeout);
 }
 
 void TestWebBrowser::engineNoReadFromCacheAsksAnew()

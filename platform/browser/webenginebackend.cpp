@@ -13,6 +13,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QTimer>
 #include <QWebEngineCertificateError>
 #include <QWebEngineFindTextResult>
 #include <QWebEngineHistory>
@@ -46,8 +47,25 @@ protected:
     {
         if (!m_owner)
             return false;
+        // The engine keeps a page opened from a file off the network, and so
+        // its own way to a web address (a link of a saved page or a local help
+        // file, a script's redirect) ends on an error page. The browser goes
+        // there itself instead, as for a typed address; that navigation is
+        // asked for below like any other. A form's submission is left to the
+        // engine: its data would not go along. A redirect counts only while
+        // the page being opened is the local one: a web server's redirect
+        // follows a navigation to the web.
+        const bool fromLocalPage = (type == NavigationTypeLinkClicked || type == NavigationTypeOther)
+                                       ? this->url().isLocalFile()
+                                       : type == NavigationTypeRedirect && m_mainTarget.isLocalFile();
+        if (isMainFrame && fromLocalPage && isWebAddress(url)) {
+            QTimer::singleShot(0, this, [this, url] { load(url); });
+            return false;
+        }
         bool accept = true;
         emit m_owner->navigationRequested(url, isMainFrame, type == NavigationTypeReload, &accept);
+        if (accept && isMainFrame)
+            m_mainTarget = url;
         return accept;
     }
 
@@ -73,7 +91,14 @@ protected:
     }
 
 private:
+    static bool isWebAddress(const QUrl& url)
+    {
+        const QString scheme = url.scheme().toLower();
+        return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+    }
     WebEngineBackend* m_owner;
+    // Where the main frame's navigation let through last was going.
+    QUrl m_mainTarget;
 };
 
 // Refuses the requests the content switches rule out. Called on the UI thread.
