@@ -23,6 +23,11 @@ export LSAN_OPTIONS="suppressions=$here/lsan.supp"
 export UBSAN_OPTIONS="$common:halt_on_error=1:print_stacktrace=1:suppressions=$here/ubsan.supp"
 [ -x /usr/bin/llvm-symbolizer-14 ] && export ASAN_SYMBOLIZER_PATH=/usr/bin/llvm-symbolizer-14
 
+# The tests draw offscreen; with a desktop's display within reach the offscreen
+# platform loads the system's GL driver, which leaks at exit. The display tests
+# start their own display and hand it to what they start.
+unset DISPLAY WAYLAND_DISPLAY
+
 cd "$build"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs" -LE engine "$@"
 rc=$?
