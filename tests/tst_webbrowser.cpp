@@ -131,6 +131,8 @@ private slots:
     void completedLoadsAreRecorded();
     void saveAsName_data();
     void saveAsName();
+    void saveAsFollowsTheChosenType_data();
+    void saveAsFollowsTheChosenType();
     void commands();
     void pageZoomAndTextSize();
     void pageKeysAndFindBar();
@@ -753,6 +755,46 @@ void TestWebBrowser::saveAsName()
     QFETCH(QString, url);
     QFETCH(QString, name);
     QCOMPARE(WebBrowser::SaveAsName(title, QUrl(url), "html"), name);
+}
+
+void TestWebBrowser::saveAsFollowsTheChosenType_data()
+{
+    QTest::addColumn<bool>("archive");
+    QTest::addColumn<QString>("answered");
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("archive chosen, offered name") << true << "/tmp/Page.html" << "/tmp/Page.mht";
+    QTest::newRow("archive chosen, short page name") << true << "/tmp/Page.HTM" << "/tmp/Page.mht";
+    QTest::newRow("archive chosen, archive name") << true << "/tmp/Page.mhtml" << "/tmp/Page.mhtml";
+    QTest::newRow("page chosen, archive name") << false << "/tmp/Page.mht" << "/tmp/Page.html";
+    QTest::newRow("page chosen, page name") << false << "/tmp/Page.html" << "/tmp/Page.html";
+    QTest::newRow("no extension") << true << "/tmp/Page" << "/tmp/Page.mht";
+    QTest::newRow("ending in a dot") << false << "/tmp/Page." << "/tmp/Page.html";
+    QTest::newRow("the user's own extension") << true << "/tmp/Page.txt" << "/tmp/Page.txt";
+    QTest::newRow("dotted folder, no extension") << false << "/tmp/v1.2/Page" << "/tmp/v1.2/Page.html";
+}
+
+// The page is saved as the type chosen in the dialog, whatever extension the
+// offered name still had.
+void TestWebBrowser::saveAsFollowsTheChosenType()
+{
+    QFETCH(bool, archive);
+    QFETCH(QString, answered);
+    QFETCH(QString, saved);
+    auto* s = new ScriptedBackend;
+    WebBrowser b(s);
+    s->clearCalls();
+    QString filters;
+    Dialogs::SetResponder({nullptr, [&](const Dialogs::FileRequest& r) {
+                               filters = r.filter;
+                               if (r.selectedFilter)
+                                   *r.selectedFilter = r.filter.section(";;", archive ? 1 : 0, archive ? 1 : 0);
+                               return std::optional<QString>(answered);
+                           }, nullptr, nullptr});
+    QVERIFY(b.ExecWB(WebBrowser::OLECMDID_SAVEAS, WebBrowser::OLECMDEXECOPT_DODEFAULT));
+    Dialogs::SetResponder({});
+    QCOMPARE(filters.count(";;"), 1);
+    QCOMPARE(s->callNames(), QStringList({"savePage"}));
+    QCOMPARE(s->calls()[0].args.first().toString(), saved);
 }
 
 void TestWebBrowser::commands()

@@ -8,6 +8,7 @@
 #include "platform/browser/webenginebackend.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -225,6 +226,24 @@ QString WebBrowser::SaveAsName(const QString& title, const QUrl& url, const QStr
     return base + QChar('.') + ext;
 }
 
+QString WebBrowser::WithSaveType(const QString& path, bool archive)
+{
+    // The file's extension decides how the page is saved: the type chosen in
+    // the dialog replaces the other type's extension (the offered name has
+    // ".html") or is added to a name without one; any other extension is the
+    // user's own.
+    const QFileInfo info(path);
+    const QString suffix = info.suffix().toLower();
+    const bool pageSuffix = suffix == QLatin1String("html") || suffix == QLatin1String("htm");
+    const bool archiveSuffix = suffix == QLatin1String("mht") || suffix == QLatin1String("mhtml");
+    const QString wanted = archive ? QStringLiteral("mht") : QStringLiteral("html");
+    if (suffix.isEmpty() && !info.fileName().isEmpty())
+        return path + (path.endsWith(QChar('.')) ? QString() : QStringLiteral(".")) + wanted;
+    if ((archive && pageSuffix) || (!archive && archiveSuffix))
+        return path.left(path.size() - suffix.size()) + wanted;
+    return path;
+}
+
 bool WebBrowser::ExecWB(int cmdID, int cmdexecopt, const QVariant& pvaIn, QVariant* pvaOut)
 {
     const bool prompt = cmdexecopt != OLECMDEXECOPT_DONTPROMPTUSER;
@@ -237,12 +256,16 @@ bool WebBrowser::ExecWB(int cmdID, int cmdexecopt, const QVariant& pvaIn, QVaria
             request.directory = path.isEmpty()
                 ? QDir::home().filePath(SaveAsName(m_backend->title(), m_backend->url(), QStringLiteral("html")))
                 : path;
-            request.filter =
-                QStringLiteral("Web page, complete (*.html *.htm);;Web archive, single file (*.mht *.mhtml)");
+            const QString page = QStringLiteral("Web page, complete (*.html *.htm)");
+            const QString archive = QStringLiteral("Web archive, single file (*.mht *.mhtml)");
+            request.filter = page + QStringLiteral(";;") + archive;
+            QString chosenType;
+            request.selectedFilter = &chosenType;
             const auto chosen = Dialogs::GetFile(request);
             if (!chosen)
                 return false;
-            path = *chosen;
+            // A dialog that tells no type leaves the name as it is.
+            path = chosenType.isEmpty() ? *chosen : WithSaveType(*chosen, chosenType == archive);
         }
         return m_backend->savePage(path);
     }

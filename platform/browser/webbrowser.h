@@ -128,6 +128,9 @@ public:
     // The file name Save As offers for a page: its title made safe for a file
     // name, else the address's last segment, with the extension ext.
     static QString SaveAsName(const QString& title, const QUrl& url, const QString& ext);
+    // The path Save As writes: its extension follows the type chosen in the
+    // dialog (a web archive, else a complete web page).
+    static QString WithSaveType(const QString& path, bool archive);
 
     BrowserBackend* Backend() const { return m_backend; }
 

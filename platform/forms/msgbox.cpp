@@ -109,8 +109,8 @@ std::optional<QString> GetFile(const FileRequest& request)
         return responder().file(request);
     QWidget* parent = request.owner && request.owner->isVisible() ? request.owner : visibleParent();
     const QString f = request.save
-        ? QFileDialog::getSaveFileName(parent, request.title, request.directory, request.filter)
-        : QFileDialog::getOpenFileName(parent, request.title, request.directory, request.filter);
+        ? QFileDialog::getSaveFileName(parent, request.title, request.directory, request.filter, request.selectedFilter)
+        : QFileDialog::getOpenFileName(parent, request.title, request.directory, request.filter, request.selectedFilter);
     if (f.isEmpty())
         return std::nullopt;
     return f;

@@ -37,6 +37,8 @@ struct FileRequest {
     // The window the dialog belongs to; when null or hidden, the open dialog,
     // the active window or the shown main window.
     QWidget* owner = nullptr;
+    // When set, receives the filter the user left chosen (one of filter's).
+    QString* selectedFilter = nullptr;
 };
 
 // A file chosen by the user; std::nullopt when cancelled.
