@@ -64,7 +64,8 @@ private slots:
 
 private:
     void makeFrame();
-    // A shown, active frame with one document sent to path on the test server.
+    // A shown, active frame with one document whose page at path on the test
+    // server has loaded; null when the frame or the page did not get there.
     frmDocument* activeFrameOn(const QString& path);
     void endFrame();
     // Clicks into the address bar, types over it and presses Enter, as a
@@ -133,7 +134,13 @@ frmDocument* TestFrameEngine::activeFrameOn(const QString& path)
     if (!QTest::qWaitForWindowActive(fMain))
         return nullptr;
     fMain->LoadNewDoc(m_http.url(path).toString());
-    return fMain->ActiveDocument();
+    QPointer<frmDocument> doc = fMain->ActiveDocument();
+    if (!doc)
+        return nullptr;
+    QSignalSpy complete(doc->WebBrowser1, &WebBrowser::DocumentComplete);
+    if (!QTest::qWaitFor([&] { return !doc || complete.count() > 0; }, 30000))
+        return nullptr;
+    return doc;
 }
 
 QWidget* TestFrameEngine::enterAddress(const QString& text)
@@ -338,7 +345,6 @@ void TestFrameEngine::typedTextBecomesAnAddress()
     frmDocument* doc = activeFrameOn("/A");
     QVERIFY(doc);
     QSignalSpy complete(doc->WebBrowser1, &WebBrowser::DocumentComplete);
-    QTRY_VERIFY_WITH_TIMEOUT(complete.count() == 1, 30000);
 
     struct Case {
         QString typed;
@@ -384,12 +390,11 @@ void TestFrameEngine::barFollowsTravelUntilEdited()
     frmDocument* doc = activeFrameOn("/A");
     QVERIFY(doc);
     QSignalSpy complete(doc->WebBrowser1, &WebBrowser::DocumentComplete);
-    QTRY_VERIFY_WITH_TIMEOUT(complete.count() == 1, 30000);
 
     // Typed without the scheme, so the page's real address differs from it.
     QWidget* bar = enterAddress(QString("127.0.0.1:%1/B").arg(m_http.port()));
     QVERIFY(bar);
-    QTRY_VERIFY_WITH_TIMEOUT(complete.count() == 2, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(complete.count() == 1, 30000);
     QTRY_COMPARE(fMain->AddressBar->Text(), m_http.url("/B").toString());
     QVERIFY(fMain->g_Focus);
 
@@ -399,7 +404,7 @@ void TestFrameEngine::barFollowsTravelUntilEdited()
         QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
     };
     click(fMain->Toolbar1->Button(fMain->Toolbar1->ButtonIndex("Back")));
-    QTRY_VERIFY_WITH_TIMEOUT(complete.count() == 3, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(complete.count() == 2, 30000);
     QTRY_COMPARE(fMain->AddressBar->Text(), m_http.url("/A").toString());
     QVERIFY(fMain->g_Focus);
 
@@ -407,7 +412,7 @@ void TestFrameEngine::barFollowsTravelUntilEdited()
     QTest::keyClick(bar, Qt::Key_End);
     QTest::keyClicks(bar, "x");
     click(fMain->Toolbar1->Button(fMain->Toolbar1->ButtonIndex("Forward")));
-    QTRY_VERIFY_WITH_TIMEOUT(complete.count() == 4, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(complete.count() == 3, 30000);
     QTRY_COMPARE_WITH_TIMEOUT(doc->LocationURL(), m_http.url("/B").toString(), 10000);
     QCOMPARE(fMain->AddressBar->Text(), m_http.url("/A").toString() + "x");
 
@@ -425,8 +430,6 @@ void TestFrameEngine::unansweredPageNamedByItsAddress()
     QVERIFY(silent.start());
     frmDocument* first = activeFrameOn("/A");
     QVERIFY(first);
-    QSignalSpy complete(first->WebBrowser1, &WebBrowser::DocumentComplete);
-    QTRY_VERIFY_WITH_TIMEOUT(complete.count() == 1, 30000);
 
     const QString address = silent.url("/never");
     QTest::mouseClick(fMain->goNew, Qt::LeftButton, {}, QPoint(4, fMain->goNew->height() / 2));
@@ -457,8 +460,6 @@ void TestFrameEngine::stoppedLoadNamesThePageAgain()
     QVERIFY(silent.start());
     frmDocument* doc = activeFrameOn("/A");
     QVERIFY(doc);
-    QSignalSpy complete(doc->WebBrowser1, &WebBrowser::DocumentComplete);
-    QTRY_VERIFY_WITH_TIMEOUT(complete.count() == 1, 30000);
     const QString frameOnly = fMain->windowTitle().section(" - [", 0, 0);
 
     QVERIFY(enterAddress(silent.url("/never")));
@@ -483,8 +484,6 @@ void TestFrameEngine::fragmentOfTheSamePageKeepsItsName()
 {
     frmDocument* doc = activeFrameOn("/A");
     QVERIFY(doc);
-    QSignalSpy complete(doc->WebBrowser1, &WebBrowser::DocumentComplete);
-    QTRY_VERIFY_WITH_TIMEOUT(complete.count() == 1, 30000);
     QCOMPARE(doc->Caption(), QString("A"));
 
     QVERIFY(enterAddress(m_http.url("/A").toString() + "#part"));
@@ -508,8 +507,6 @@ void TestFrameEngine::backgroundPageAsksInFront()
     DialogResponder responder;
     frmDocument* asker = activeFrameOn("/A");
     QVERIFY(asker);
-    QSignalSpy completeAsker(asker->WebBrowser1, &WebBrowser::DocumentComplete);
-    QTRY_VERIFY_WITH_TIMEOUT(completeAsker.count() == 1, 30000);
     fMain->LoadNewDoc(m_http.url("/B").toString());
     frmDocument* front = fMain->ActiveDocument();
     QVERIFY(front && front != asker);
